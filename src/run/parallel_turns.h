@@ -1,0 +1,132 @@
+// The turns of a global run on worker threads, at most `workers` at once,
+// reported by the run driver in list order.
+//
+// Each turn runs wholly on one worker thread (the RFC library ties a
+// connection to the thread that opened it). The driver asks for the results
+// one after the other with result(); reported() lets a fatal RFC error in a
+// later turn be reported once the turns before it are (the abort gate);
+// stop() starts no more turns and waits for the workers in a turn.
+//
+// The worker threads are kept, never detached: detaching a thread that has
+// not yet begun can lose it with the 32-bit mingw-w64 thread library. A
+// worker counts as active only from its first step, so that one that is lost
+// or begins late does not hold up the end of the run; the others take its
+// turns. A worker may wait in a late fatal error while the process ends, so
+// the run driver never destroys the object.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "rfc/diagnostics.h"
+
+namespace kestrovan {
+
+template <typename Result>
+class ParallelTurns {
+ public:
+  using Turn = std::function<Result(std::size_t index)>;
+  // Begins one worker thread running `work`; tests replace it.
+  using StartWorker = std::function<std::thread(std::function<void()> work)>;
+
+  static std::thread start_thread(std::function<void()> work) {
+    return std::thread(std::move(work));
+  }
+
+  ParallelTurns(std::size_t turns, unsigned workers, Turn turn,
+                const StartWorker& start_worker = start_thread)
+      : turn_(std::move(turn)), results_(turns) {
+    current_ = this;
+    set_abort_gate(&ParallelTurns::abort_gate);
+    threads_.reserve(workers);
+    for (unsigned i = 0; i < workers; ++i) threads_.push_back(start_worker([this] { work(); }));
+  }
+
+  // Only after stop(), and only when no worker can be waiting in a late
+  // fatal error: joins the workers.
+  ~ParallelTurns() {
+    for (std::thread& thread : threads_) thread.join();
+  }
+
+  ParallelTurns(const ParallelTurns&) = delete;
+  ParallelTurns& operator=(const ParallelTurns&) = delete;
+
+  // Waits for the result of turn `index`.
+  Result result(std::size_t index) {
+    std::unique_lock<std::mutex> lock(guard_);
+    changed_.wait(lock, [&] { return results_[index].has_value(); });
+    return std::move(*results_[index]);
+  }
+
+  // Turn `index` and the ones before it are reported.
+  void reported(std::size_t index) {
+    std::lock_guard<std::mutex> lock(guard_);
+    reported_ = index + 1;
+    changed_.notify_all();
+  }
+
+  // No more turns start; waits until every worker that has begun has ended
+  // its turn (or waits in a fatal error that comes too late to be reported).
+  // A worker that begins later finds the run stopped and ends at once.
+  void stop() {
+    std::unique_lock<std::mutex> lock(guard_);
+    stopped_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return active_ == 0; });
+    set_abort_gate(nullptr);
+  }
+
+ private:
+  void work() {
+    std::unique_lock<std::mutex> lock(guard_);
+    ++active_;
+    while (!stopped_ && next_ < results_.size()) {
+      std::size_t index = next_++;
+      lock.unlock();
+      turn_index = index;
+      Result result = turn_(index);
+      lock.lock();
+      results_[index] = std::move(result);
+      changed_.notify_all();
+    }
+    --active_;
+    changed_.notify_all();
+  }
+
+  // A fatal error in a turn is reported as in a run one turn after the
+  // other: once the turns before it are reported. One that comes after the
+  // run has ended waits for the end of the process.
+  static void abort_gate() {
+    ParallelTurns& turns = *current_;
+    std::unique_lock<std::mutex> lock(turns.guard_);
+    turns.changed_.wait(lock, [&] { return turns.stopped_ || turns.reported_ >= turn_index; });
+    if (!turns.stopped_) return;
+    --turns.active_;
+    turns.changed_.notify_all();
+    turns.changed_.wait(lock, [] { return false; });
+  }
+
+  static thread_local std::size_t turn_index;
+  static inline ParallelTurns* current_ = nullptr;
+
+  Turn turn_;
+  std::mutex guard_;
+  std::condition_variable changed_;
+  std::vector<std::optional<Result>> results_;
+  std::size_t next_ = 0;
+  std::size_t reported_ = 0;
+  unsigned active_ = 0;
+  bool stopped_ = false;
+  std::vector<std::thread> threads_;
+};
+
+template <typename Result>
+thread_local std::size_t ParallelTurns<Result>::turn_index = 0;
+
+}  // namespace kestrovan

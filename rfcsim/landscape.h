@@ -33,7 +33,8 @@
 
 namespace rfcsim {
 
-// Rows of one table at the most, so that a typing slip cannot exhaust memory.
+// Rows of one table at the most. The library holds a count, not the rows,
+// so that even this many in each table keep a run's memory small.
 inline constexpr unsigned long kMaxRows = 1000000;
 
 struct ReceiveFault {

@@ -5,6 +5,8 @@
 // Safe for concurrent use: the landscape is read once, every connection and
 // table belongs to its handle, the last error belongs to the calling thread,
 // and waits for a system's latency hold no lock.
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -35,11 +37,39 @@ constexpr RFC_TYPEHANDLE kFirstTypeHandle = 100;  // below: elementary types
 constexpr const char* kSystemInfo = "RFC_SYSTEM_INFO";
 constexpr const char* kDictionaryInfo = "DB02_DB4_GET_INFO";
 
+// A part of a table: lines the caller appended, or rows a receive filled in,
+// held as their count alone (a system may send a million rows to each of
+// six tables); such a row is made when it is asked for.
+struct TablePart {
+  std::deque<std::string> lines;
+  unsigned long generated = 0;
+  std::string generated_name;  // the name the rows are made from
+};
+
 struct Table {
   std::string name;
   unsigned line_length = 0;
-  std::deque<std::string> lines;
+  std::vector<TablePart> parts;
+  // The row ItGetLine made last: its address holds until the next ItGetLine
+  // on the table (a caller reads a row before it asks for the next one).
+  std::string made_row;
 };
+
+unsigned long line_count(const Table& table) {
+  unsigned long count = 0;
+  for (const TablePart& part : table.parts) count += part.lines.size() + part.generated;
+  return count;
+}
+
+// Row `row` (from 1) of the rows filled into table `name`, `width` wide.
+void make_row(const std::string& name, unsigned long row, unsigned width, std::string& line) {
+  char text[64];
+  int length = std::snprintf(text, sizeof text, "Z%s_%06lu", name.c_str(), row);
+  std::size_t used = std::min<std::size_t>(length < 0 ? 0 : length, sizeof text - 1);
+  used = std::min<std::size_t>(used, width);
+  line.assign(width, ' ');
+  line.replace(0, used, text, used);
+}
 
 struct Connection {
   const SimSystem* system = nullptr;
@@ -264,14 +294,11 @@ void fill_tables(RFC_TABLE* tables, const SimSystem& system) {
     std::string name = name_of(table->name, table->nlen);
     auto rows = system.rows.find(name);
     if (rows == system.rows.end()) continue;
+    if (rows->second == 0) continue;
     Table* target = static_cast<Table*>(table->ithandle);
-    char line[64];
-    for (unsigned long row = 1; row <= rows->second; ++row) {
-      std::snprintf(line, sizeof line, "Z%s_%06lu", name.c_str(), row);
-      std::string& stored = target->lines.emplace_back(target->line_length, ' ');
-      stored.replace(0, std::min<std::size_t>(std::strlen(line), stored.size()), line,
-                     std::min<std::size_t>(std::strlen(line), stored.size()));
-    }
+    TablePart& part = target->parts.emplace_back();
+    part.generated = rows->second;
+    part.generated_name = name;
   }
 }
 
@@ -524,7 +551,7 @@ RFCSIM_API(ITAB_H) ItCreate(char* name, unsigned leng, unsigned /*occu*/, unsign
          "fault of the built-in library: itcreate " + table);
     return nullptr;
   }
-  auto* created = new Table{table, leng, {}};
+  auto* created = new Table{table, leng, {}, {}};
   state.tables.insert(created);
   return created;
 }
@@ -533,7 +560,7 @@ RFCSIM_API(unsigned) ItFill(ITAB_H table) {
   std::lock_guard<std::mutex> lock(library().guard);
   auto* t = static_cast<Table*>(table);
   if (!library().state.tables.count(t)) return 0;
-  return static_cast<unsigned>(t->lines.size());
+  return static_cast<unsigned>(line_count(*t));
 }
 
 RFCSIM_API(int) ItDelete(ITAB_H table) {
@@ -558,14 +585,25 @@ RFCSIM_API(void*) ItAppLine(ITAB_H table) {
   std::lock_guard<std::mutex> lock(library().guard);
   auto* t = static_cast<Table*>(table);
   if (!library().state.tables.count(t)) return nullptr;
-  return t->lines.emplace_back(t->line_length, '\0').data();
+  if (t->parts.empty() || t->parts.back().generated > 0) t->parts.emplace_back();
+  return t->parts.back().lines.emplace_back(t->line_length, '\0').data();
 }
 
 RFCSIM_API(void*) ItGetLine(ITAB_H table, unsigned line) {
   std::lock_guard<std::mutex> lock(library().guard);
   auto* t = static_cast<Table*>(table);
-  if (!library().state.tables.count(t) || line == 0 || line > t->lines.size()) return nullptr;
-  return t->lines[line - 1].data();
+  if (!library().state.tables.count(t) || line == 0) return nullptr;
+  unsigned long index = line - 1;
+  for (TablePart& part : t->parts) {
+    if (index < part.lines.size()) return part.lines[index].data();
+    index -= part.lines.size();
+    if (index < part.generated) {
+      make_row(part.generated_name, index + 1, t->line_length, t->made_row);
+      return t->made_row.data();
+    }
+    index -= part.generated;
+  }
+  return nullptr;
 }
 
 }  // extern "C"

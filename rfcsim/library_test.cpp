@@ -1,11 +1,15 @@
 // The built-in library driven through the RFC API itself, as the sensor
 // drives it.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "landscape.h"
 #include "rfc_api.h"
 #include "rfcsim.h"
 #include "support/test_directory.h"
@@ -186,6 +190,110 @@ TEST_F(Library, DictionaryRowsGoIntoTheCallersTables) {
   EXPECT_EQ(std::string(static_cast<char*>(ItGetLine(tables[0], 1)), 6), "ZADDTL");
   EXPECT_EQ(ItDelete(tables[0]), 0);
   EXPECT_EQ(ItDelete(tables[1]), 0);
+}
+
+// A system whose six tables hold the most rows the landscape allows.
+const char kLargeLandscape[] = R"([BIG]
+ashost = sapbig01
+sysnr = 00
+client = 100
+user = monitor
+passwd = Geheim99
+rows.ADDTL_TABLES = 1000000
+rows.ADDTL_INDEX = 1000000
+rows.ADDTL_VIEWS = 1000000
+rows.MISS_TABLES = 1000000
+rows.MISS_INDEX = 1000000
+rows.MISS_VIEWS = 1000000
+)";
+constexpr const char* kSixTables[] = {"ADDTL_TABLES", "ADDTL_INDEX", "ADDTL_VIEWS",
+                                      "MISS_TABLES",  "MISS_INDEX",  "MISS_VIEWS"};
+constexpr unsigned kRowLength = 40;
+
+// Logs on to BIG and receives DB02_DB4_GET_INFO into six new tables.
+std::vector<ITAB_H> receive_six_large_tables(RFC_TYPEHANDLE row) {
+  RFC_CONNOPT_R3ONLY r3 = {const_cast<char*>("sapbig01"), 0, nullptr, nullptr};
+  RFC_OPTIONS options = {const_cast<char*>("BIG"),
+                         RFC_MODE_R3ONLY,
+                         &r3,
+                         const_cast<char*>("100"),
+                         const_cast<char*>("monitor"),
+                         const_cast<char*>("Geheim99"),
+                         const_cast<char*>("E"),
+                         0};
+  RFC_HANDLE handle = RfcOpen(&options);
+  std::vector<ITAB_H> tables;
+  std::vector<RFC_TABLE> list;
+  for (const char* name : kSixTables) {
+    tables.push_back(ItCreate(const_cast<char*>(name), kRowLength, 0, 0));
+    list.push_back({const_cast<char*>(name), static_cast<unsigned>(std::strlen(name)), row,
+                    kRowLength, tables.back(), RFC_ITMODE_BYREFERENCE, 0});
+  }
+  list.push_back({nullptr, 0, 0, 0, nullptr, RFC_ITMODE_BYREFERENCE, 0});
+  RFC_PARAMETER none[] = {{nullptr, 0, 0, 0, nullptr}};
+  char* exception = nullptr;
+  if (RfcCall(handle, const_cast<char*>("DB02_DB4_GET_INFO"), none, list.data()) != RFC_OK ||
+      RfcReceive(handle, none, list.data(), &exception) != RFC_OK) {
+    tables.clear();
+  }
+  RfcClose(handle);
+  return tables;
+}
+
+std::string line_of(ITAB_H table, unsigned line) {
+  const char* text = static_cast<const char*>(ItGetLine(table, line));
+  return text ? std::string(text, kRowLength) : "(none)";
+}
+
+std::string padded(const std::string& text) {
+  return text + std::string(kRowLength - text.size(), ' ');
+}
+
+TEST_F(Library, FilledRowsAreCountedAndMadeWhenAskedFor) {
+  write("SapSim.ini", kLargeLandscape);
+  RFC_TYPEHANDLE row = install("MISSOBJ", kRow, 1);
+  // A line the caller appended before the receive comes first.
+  ITAB_H before = ItCreate(const_cast<char*>("ADDTL_TABLES"), kRowLength, 0, 0);
+  std::memcpy(ItAppLine(before), padded("OWN").data(), kRowLength);
+  ItDelete(before);
+
+  std::vector<ITAB_H> tables = receive_six_large_tables(row);
+  ASSERT_EQ(tables.size(), 6u);
+  for (ITAB_H table : tables) EXPECT_EQ(ItFill(table), kMaxRows);
+  EXPECT_EQ(line_of(tables[0], 1), padded("ZADDTL_TABLES_000001"));
+  EXPECT_EQ(line_of(tables[5], 4711), padded("ZMISS_VIEWS_004711"));
+  EXPECT_EQ(line_of(tables[5], kMaxRows), padded("ZMISS_VIEWS_1000000"));
+  EXPECT_EQ(line_of(tables[5], kMaxRows + 1), "(none)");
+  EXPECT_EQ(line_of(tables[5], 0), "(none)");
+  // A line appended after them follows them.
+  std::memcpy(ItAppLine(tables[5]), padded("APPENDED").data(), kRowLength);
+  EXPECT_EQ(ItFill(tables[5]), kMaxRows + 1);
+  EXPECT_EQ(line_of(tables[5], kMaxRows + 1), padded("APPENDED"));
+  EXPECT_EQ(line_of(tables[5], 2), padded("ZMISS_VIEWS_000002"));
+  for (ITAB_H table : tables) EXPECT_EQ(ItDelete(table), 0);
+  EXPECT_EQ(open_table_count(), 0u);
+}
+
+// The peak memory of a process that receives six tables of 1,000,000 rows
+// (as rows they took some 570 MB). Measured in a child process, whose peak
+// holds only this work and what it inherited.
+constexpr long kPeakLimitKiB = 64 * 1024;
+
+void receive_and_report_peak() {
+  RFC_TYPEHANDLE row = 0;
+  RfcInstallStructure(const_cast<char*>("MISSOBJ"), kRow, 1, &row);
+  std::vector<ITAB_H> tables = receive_six_large_tables(row);
+  unsigned long rows = 0;
+  for (ITAB_H table : tables) rows += ItFill(table);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::fprintf(stderr, "rows %lu, peak %ld KiB\n", rows, usage.ru_maxrss);
+  std::exit(rows == 6 * kMaxRows && usage.ru_maxrss < kPeakLimitKiB ? 0 : 1);
+}
+
+TEST_F(Library, SixFullTablesKeepMemorySmall) {
+  write("SapSim.ini", kLargeLandscape);
+  EXPECT_EXIT(receive_and_report_peak(), testing::ExitedWithCode(0), "rows 6000000, peak");
 }
 
 TEST_F(Library, Faults) {

@@ -41,8 +41,8 @@ struct RunOptions {
   std::string sensor_name;
 };
 
-// Parses `given` as it is; the command line's options are cut to
-// kOptionsLimit before, a listing's sensor entry is taken whole.
+// Parses `given` as it is; the command line's options, and those a global
+// listing's sensor entry gives, are cut to kOptionsLimit before.
 RunOptions parse_run_options(std::string given);
 
 }  // namespace kestrovan

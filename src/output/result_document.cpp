@@ -54,18 +54,34 @@ void cut_xml_text(std::string& text, std::size_t limit) {
   text.resize(whole_xml_prefix(std::string_view(text).substr(0, limit)));
 }
 
+namespace {
+
+// U+FFFE and U+FFFF, valid UTF-8 that no XML 1.0 document may hold (the
+// surrogates, the only other such characters above U+001F, are no valid
+// UTF-8 and never get this far).
+bool is_xml_noncharacter(std::string_view text, std::size_t at) {
+  return text.substr(at, 2) == "\xEF\xBF" && at + 2 < text.size() &&
+         (static_cast<unsigned char>(text[at + 2]) & 0xFE) == 0xBE;
+}
+
+}  // namespace
+
 std::string xml_escape(std::string_view text) {
   const bool utf8 = is_valid_utf8(text);
   std::string escaped;
   escaped.reserve(text.size());
-  for (char c : text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
     unsigned char byte = static_cast<unsigned char>(c);
     if (byte >= 0x80) {
-      if (utf8) {
-        escaped.push_back(c);
-      } else {
+      if (!utf8) {
         escaped.push_back(static_cast<char>(0xC0 | byte >> 6));
         escaped.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+      } else if (is_xml_noncharacter(text, at)) {
+        escaped.push_back('?');
+        at += 2;
+      } else {
+        escaped.push_back(c);
       }
       continue;
     }

@@ -4,7 +4,8 @@
 // Every text that lands inside an XML form (the XML host kinds' documents and
 // the error document of every host kind) is escaped: "&", "<" and ">" become
 // entities, so that no name, value or message can break the document or
-// smuggle elements into what the host reads; control characters become "?".
+// smuggle elements into what the host reads; control characters and the
+// other characters XML 1.0 forbids (U+FFFE, U+FFFF) become "?".
 // A text that is not valid UTF-8 is taken as ISO 8859-1, the code page of
 // non-Unicode SAP systems, and converted to UTF-8, the encoding of an XML
 // document that declares none. A cut never splits an entity or a UTF-8
@@ -41,9 +42,9 @@ void append_raw(ResultDocument& document, std::string_view text);
 // Appends a value: escaped for the XML host kinds, unchanged for the others.
 void append_text(ResultDocument& document, std::string_view text);
 
-// "&", "<", ">" as entities; a control character (which no XML document may
-// hold) as "?"; bytes from 0x80 up as UTF-8: kept when the whole text is
-// valid UTF-8, otherwise converted from ISO 8859-1.
+// "&", "<", ">" as entities; a control character, U+FFFE or U+FFFF (which
+// no XML document may hold) as "?"; bytes from 0x80 up as UTF-8: kept when
+// the whole text is valid UTF-8, otherwise converted from ISO 8859-1.
 std::string xml_escape(std::string_view text);
 
 // Whether `text` is valid UTF-8 (no overlong forms, no surrogates).

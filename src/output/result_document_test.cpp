@@ -115,6 +115,14 @@ TEST(XmlEscape, Latin1BecomesUtf8AndUtf8StaysAsItIs) {
       {"\xE0\x80\x80", "\xC3\xA0\xC2\x80\xC2\x80"},  // overlong: not UTF-8
       {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},  // a surrogate: not UTF-8
       {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},      // four bytes
+      // Valid UTF-8 that XML 1.0 forbids: U+FFFE and U+FFFF become "?".
+      {"A\xEF\xBF\xBF"
+       "B\xEF\xBF\xBE"
+       "C",
+       "A?B?C"},
+      {"\xEF\xBF\xBD\xEF\xBF\xBF", "\xEF\xBF\xBD?"},             // U+FFFD stays
+      {"\xEF\xBF\xBF\xDC", "\xC3\xAF\xC2\xBF\xC2\xBF\xC3\x9C"},  // Latin-1 text
+      {"\xED\xBF\xBF", "\xC3\xAD\xC2\xBF\xC2\xBF"},              // the surrogate U+DFFF: not UTF-8
   };
   for (const Row& row : rows) {
     EXPECT_EQ(xml_escape(row.text), row.escaped) << row.text;

@@ -9,6 +9,9 @@
 
 namespace kestrovan::platform {
 
+// A `max_chars` that never cuts: the line is read whole, however long.
+inline constexpr std::size_t kWholeLine = static_cast<std::size_t>(-1);
+
 // Reads the next piece into `line`. Returns false at the end of the file when
 // nothing was read.
 bool read_line(std::FILE* file, std::size_t max_chars, std::string& line);

@@ -1,5 +1,6 @@
 #include "platform/shared_library.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <vector>
 
@@ -25,56 +26,130 @@ bool has_folder(const std::string& name) {
 #endif
 }
 
+bool is_absolute(const std::string& name) {
+#ifdef _WIN32
+  // "\\server\share\...", "\folder\..." or "C:\folder\...".
+  bool drive = name.size() >= 3 && std::isalpha(static_cast<unsigned char>(name[0])) &&
+               name[1] == ':' && (name[2] == '\\' || name[2] == '/');
+  return drive || (!name.empty() && (name[0] == '\\' || name[0] == '/'));
+#else
+  return !name.empty() && name[0] == '/';
+#endif
+}
+
 std::string executable_folder() {
   std::string executable = executable_path();
   std::size_t last = executable.find_last_of(std::string("/") + kDirSeparator);
   return last == std::string::npos ? std::string() : executable.substr(0, last + 1);
 }
 
-// The places where a bare name is looked for as a file, in order; the
-// system's own search comes after the first of them.
-std::vector<std::string> bare_name_places(const std::string& name, bool after_system_search) {
-  std::vector<std::string> places;
-  if (!after_system_search) {
+// The file a name with a folder stands for: an absolute path as given, a
+// relative one below the executable's folder. Empty when that folder cannot
+// be told: the working directory is never the base.
+std::string path_for(const std::string& name) {
+  std::string path = name;
+  if (!is_absolute(name)) {
     std::string folder = executable_folder();
-    if (!folder.empty()) places.push_back(folder + name);
-    return places;
+    if (folder.empty()) return {};
+    path = folder + name;
   }
-#if defined(_WIN32) && !defined(_WIN64)
-  // SAP GUI up to release 7.50 installs a 32-bit librfc32.dll here.
-  for (const char* variable : {"ProgramFiles(x86)", "ProgramFiles"}) {
-    if (const char* root = std::getenv(variable)) {
-      places.push_back(std::string(root) + "\\SAP\\FrontEnd\\SAPgui\\" + name);
-    }
+#ifdef _WIN32
+  // The altered search of LoadLibraryExW takes backslashes only.
+  for (char& c : path) {
+    if (c == '/') c = '\\';
   }
 #endif
-  return places;
+  return path;
 }
 
 #ifdef _WIN32
 
-// Windows refuses a file that is no library and a library of the other
-// bitness with the same error 193; the file's header tells which it is. A
-// file the system's search found but did not name is taken to be a library
-// of the other bitness, by far the most common case (SAP GUI's 32-bit copy).
-std::string bad_format_reason(const std::string& path) {
-  if (!path.empty()) {
-    switch (library_header_of_file(path)) {
-      case LibraryHeader::kNoWindowsLibrary:
-        return "error 193: the file is no Windows library";
-      case LibraryHeader::kOtherMachine:
-        return "error 193: a library for another processor";
-      case LibraryHeader::k32Bit:
-      case LibraryHeader::k64Bit:
-        break;
+// Adds `folder` (absolute, or else left out) to `folders` unless it is there.
+void add_folder(std::vector<std::string>& folders, std::string folder) {
+  if (folder.size() >= 2 && folder.front() == '"' && folder.back() == '"') {
+    folder = folder.substr(1, folder.size() - 2);
+  }
+  if (!is_absolute(folder)) return;  // "", ".", "bin": the working directory's
+  if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
+  for (const std::string& known : folders) {
+    if (CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, known.c_str(), -1, folder.c_str(), -1) ==
+        CSTR_EQUAL) {
+      return;
     }
+  }
+  folders.push_back(folder);
+}
+
+// The folders Windows' standard search for a DLL looks in, in its order,
+// without the working directory: the executable's folder, the system
+// folder, the 16-bit system folder, the Windows folder and the absolute
+// folders of PATH. Looked at one by one instead of through the system's
+// search, which takes the working directory in again wherever
+// SetDllDirectoryW(L"") is not honoured (Wine); 32-bit programs then add
+// SAP GUI's folders, where SAP GUI up to release 7.50 installs a 32-bit
+// librfc32.dll.
+std::vector<std::string> bare_name_folders() {
+  std::vector<std::string> folders;
+  add_folder(folders, executable_folder());
+  char buffer[MAX_PATH];
+  UINT length = GetSystemDirectoryA(buffer, MAX_PATH);
+  if (length > 0 && length < MAX_PATH) add_folder(folders, std::string(buffer, length));
+  length = GetWindowsDirectoryA(buffer, MAX_PATH);
+  if (length > 0 && length < MAX_PATH) {
+    std::string windows(buffer, length);
+    add_folder(folders, windows + "\\System");
+    add_folder(folders, windows);
+  }
+  if (const char* path = std::getenv("PATH")) {
+    std::string list = path;
+    for (std::size_t at = 0; at <= list.size();) {
+      std::size_t end = list.find(';', at);
+      if (end == std::string::npos) end = list.size();
+      add_folder(folders, list.substr(at, end - at));
+      at = end + 1;
+    }
+  }
+#ifndef _WIN64
+  for (const char* variable : {"ProgramFiles(x86)", "ProgramFiles"}) {
+    if (const char* root = std::getenv(variable)) {
+      add_folder(folders, std::string(root) + "\\SAP\\FrontEnd\\SAPgui");
+    }
+  }
+#endif
+  return folders;
+}
+
+#else
+
+// The executable's folder; then the system's loader searches by name
+// (LD_LIBRARY_PATH, its cache, the system's folders: never the working
+// directory unless LD_LIBRARY_PATH names it).
+std::vector<std::string> bare_name_folders() {
+  std::string folder = executable_folder();
+  return folder.empty() ? std::vector<std::string>() : std::vector<std::string>{folder};
+}
+
+#endif
+
+#ifdef _WIN32
+
+// Windows refuses a file that is no library and a library of the other
+// bitness with the same error 193; the file's header tells which it is.
+std::string bad_format_reason(const std::string& path) {
+  switch (library_header_of_file(path)) {
+    case LibraryHeader::kNoWindowsLibrary:
+      return "error 193: the file is no Windows library";
+    case LibraryHeader::kOtherMachine:
+      return "error 193: a library for another processor";
+    case LibraryHeader::k32Bit:
+    case LibraryHeader::k64Bit:
+      break;
   }
   return "error 193: not a " + std::string(sizeof(void*) == 8 ? "64" : "32") +
          "-bit library; the library and Kestrovan differ in bitness: use the other archive";
 }
 
-// The reason for the error `code` of loading the file `path` (empty when
-// the system's search did not say which file it found).
+// The reason for the error `code` of loading the file `path`.
 std::string reason_for(DWORD code, const std::string& path) {
   if (code == ERROR_BAD_EXE_FORMAT) return bad_format_reason(path);
   if (code == ERROR_MOD_NOT_FOUND) return "error 126: the library or one it needs is missing";
@@ -89,26 +164,25 @@ std::string reason_for(DWORD code, const std::string& path) {
   return "error " + std::to_string(code) + (message.empty() ? "" : ": " + message);
 }
 
+std::wstring wide(const std::string& text) {
+  int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+  if (length <= 0) return {};
+  std::wstring converted(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, converted.data(), length);
+  converted.resize(static_cast<std::size_t>(length) - 1);
+  return converted;
+}
+
+// Loads the library at the full path `path`. Its own dependencies resolve
+// from its folder first: at its loading through the altered search, and
+// for those it loads later by bare name through the process's DLL
+// directory, which stays set to that folder.
 void* load_file(const std::string& path, std::string& reason) {
-  // The library's own dependencies resolve from its folder first.
-  HMODULE library = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  std::size_t last = path.find_last_of('\\');
+  std::wstring folder = wide(last == std::string::npos ? std::string() : path.substr(0, last + 1));
+  if (!folder.empty()) SetDllDirectoryW(folder.c_str());
+  HMODULE library = LoadLibraryExW(wide(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!library) reason = reason_for(GetLastError(), path);
-  return reinterpret_cast<void*>(library);
-}
-
-// The file the system's search finds for `name`, empty when none.
-std::string searched_file(const std::string& name) {
-  char found[MAX_PATH] = "";
-  DWORD length = SearchPathA(nullptr, name.c_str(), nullptr, MAX_PATH, found, nullptr);
-  return length > 0 && length < MAX_PATH ? std::string(found, length) : std::string();
-}
-
-void* load_by_system_search(const std::string& name, std::string& reason) {
-  HMODULE library = LoadLibraryA(name.c_str());
-  if (!library) {
-    DWORD code = GetLastError();
-    reason = reason_for(code, code == ERROR_BAD_EXE_FORMAT ? searched_file(name) : "");
-  }
   return reinterpret_cast<void*>(library);
 }
 
@@ -133,25 +207,53 @@ void* load_by_system_search(const std::string& name, std::string& reason) {
 
 }  // namespace
 
-void* load_shared_library(const std::string& name, std::string& reason) {
+void keep_working_directory_out_of_library_search() {
+#ifdef _WIN32
+  SetDllDirectoryW(L"");
+#endif
+}
+
+void* load_shared_library(const std::string& name, std::string& reason,
+                          std::vector<std::string>* searched) {
   reason = "file not found";
   if (name.empty()) return nullptr;
-  if (has_folder(name)) return can_open(name) ? load_file(name, reason) : nullptr;
-  for (const std::string& path : bare_name_places(name, false)) {
-    if (can_open(path)) return load_file(path, reason);
+  auto note = [searched](const std::string& place, const char* outcome) {
+    if (searched) searched->push_back(place + " (" + outcome + ")");
+  };
+  // Loads the file at `path` when there is one; false when there is none.
+  void* library = nullptr;
+  auto load_found = [&](const std::string& path) {
+    bool found = can_open(path);
+    note(path, found ? "found" : "not found");
+    if (found) library = load_file(path, reason);
+    return found;
+  };
+  if (has_folder(name)) {
+    std::string path = path_for(name);
+    if (path.empty()) {
+      note(name + " below the executable's folder", "folder unknown");
+    } else {
+      load_found(path);
+    }
+    return library;
   }
-  std::string system_reason;
-  if (void* library = load_by_system_search(name, system_reason)) return library;
-  for (const std::string& path : bare_name_places(name, true)) {
-    if (can_open(path)) return load_file(path, reason);
+  for (const std::string& folder : bare_name_folders()) {
+    if (load_found(folder + name)) return library;
   }
-  // Not found by the search: say so plainly, unless the system found a file
-  // and could not load it.
-  if (system_reason.find("cannot open shared object file") == std::string::npos &&
-      system_reason.rfind("error 126", 0) != 0) {
-    reason = system_reason;
+#ifndef _WIN32
+  // Windows loads a bare name only as a file of one of those folders.
+  {
+    std::string system_reason;
+    library = load_by_system_search(name, system_reason);
+    note(name + " by the system's search", library ? "loaded" : "not loaded");
+    // Not found by the search: say so plainly, unless the loader found a
+    // file and could not load it.
+    if (!library && system_reason.find("cannot open shared object file") == std::string::npos) {
+      reason = system_reason;
+    }
   }
-  return nullptr;
+#endif
+  return library;
 }
 
 std::string shared_library_file(void* library) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace kestrovan::platform {
 
@@ -15,13 +16,29 @@ inline constexpr bool kDecoratedStdcallNames = true;
 inline constexpr bool kDecoratedStdcallNames = false;
 #endif
 
-// Loads the library `name`. A name with a folder is used as given; on
-// Windows the library's own dependencies are then looked for beside it. A
-// bare name is looked for in the executable's folder first, then by the
-// system's own search, and by 32-bit Windows programs also in SAP GUI's
-// folders below %ProgramFiles(x86)% and %ProgramFiles%. Returns null and sets
-// `reason` to a short text when no library could be loaded.
-void* load_shared_library(const std::string& name, std::string& reason);
+// Takes the working directory out of the places Windows searches for a
+// library (the executable's folder, the system's folders and PATH stay),
+// so that no library planted there is ever loaded. Called first thing in a
+// run, before anything is loaded; elsewhere a no-op, as the system never
+// searches the working directory unless LD_LIBRARY_PATH names it.
+void keep_working_directory_out_of_library_search();
+
+// Loads the library `name`:
+// - a name with a folder: an absolute path as given, a relative one
+//   relative to the executable's folder (never the working directory);
+// - a bare name: the executable's folder first, then the system's own
+//   search without the working directory (on Windows its folders looked at
+//   one by one: the system folders and PATH's absolute folders), and for
+//   32-bit Windows programs SAP GUI's folders below %ProgramFiles(x86)%
+//   and %ProgramFiles%.
+// On Windows a library loaded from a folder resolves its own dependencies,
+// also those it loads later by bare name, from that folder first (it
+// becomes the process's DLL directory, which keeps the working directory
+// out as well). Returns null and sets `reason` to a short text when no
+// library could be loaded. `searched`, when given, receives each place
+// looked at with its outcome, one entry each, in order.
+void* load_shared_library(const std::string& name, std::string& reason,
+                          std::vector<std::string>* searched = nullptr);
 
 // The file a loaded library was loaded from, as a full path where the system
 // tells it; empty when it cannot be told.

@@ -17,7 +17,7 @@ constexpr std::string_view kAllocation = "Sensor=\"SAP Kestrovan\"";
 void read_profile_index(std::FILE* file, GlobalListing& listing) {
   std::string line;
   platform::skip_byte_order_mark(file);
-  while (platform::read_line(file, kListingLineLimit, line)) {
+  while (platform::read_line(file, platform::kWholeLine, line)) {
     if (line.rfind(kIndexMarker, 0) == 0 && line.size() > kListColumn) {
       listing.system_list += line.substr(kListColumn);
     }
@@ -34,7 +34,7 @@ Failure read_listing(std::FILE* file, const std::string& sensor_name, GlobalList
   const std::string entry_key = "# GSNX: " + name;
   std::string line;
   platform::skip_byte_order_mark(file);
-  while (platform::read_line(file, kListingLineLimit, line)) {
+  while (platform::read_line(file, platform::kWholeLine, line)) {
     std::string key = to_upper(cut(line, list_key.size()));
     if (key == list_key) {
       if (line.size() > kListColumn) listing.system_list += line.substr(kListColumn);
@@ -43,7 +43,8 @@ Failure read_listing(std::FILE* file, const std::string& sensor_name, GlobalList
       if (entry->find(kAllocation) == std::string::npos) {
         return "Error 1029: Invalid Sensor-Allocation...";
       }
-      listing.parameter_text = replace_all(entry->substr(0, entry->find(",Sensor=")), ':', ' ');
+      std::string options = entry->substr(0, entry->find(",Sensor="));
+      listing.parameter_text = replace_all(std::string(cut(options, kOptionsLimit)), ':', ' ');
     }
   }
   return std::nullopt;

@@ -12,7 +12,9 @@
 // "Item=" names the item, and its text before ",Sensor=" becomes the
 // options of the run (the run driver parses them anew).
 //
-// The list and the entry are held whole, however long.
+// Every line is read whole, however long, and the list and the entry are
+// held whole; the options taken from the entry are cut to kOptionsLimit, as
+// the command line's are.
 #pragma once
 
 #include <cstddef>
@@ -20,13 +22,10 @@
 #include <string>
 
 #include "common/failure.h"
-#include "profiles/profile_reader.h"
 #include "profiles/run_kind.h"
 
 namespace kestrovan {
 
-// Characters a read takes of a line, as of a profile in a global run.
-inline constexpr std::size_t kListingLineLimit = kGlobalRunLineLimit;
 inline constexpr std::size_t kSensorNameWidth = 10;
 inline constexpr std::size_t kListColumn = 20;   // 0-based: column 21
 inline constexpr std::size_t kEntryColumn = 19;  // 0-based: column 20

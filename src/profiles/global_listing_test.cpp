@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/run_options.h"
 #include "support/test_directory.h"
 
 namespace kestrovan {
@@ -120,7 +121,32 @@ TEST_F(Listing, LongListsAndEntriesAreHeldWhole) {
   gbl += "# GSNX: S         x" + parameters + std::string(kAllocated) + "\n";
   ASSERT_FALSE(listing_mode(gbl, "S"));
   EXPECT_EQ(names().size(), 300u);
-  EXPECT_EQ(listing.parameter_text, parameters);
+  // The options the entry gives are cut as the command line's are.
+  EXPECT_EQ(listing.parameter_text, parameters.substr(0, kOptionsLimit));
+}
+
+// Lines longer than any read limit of the profiles: a cut would drop the
+// end of a line and read it as a line of its own.
+TEST_F(Listing, LongLinesAreReadWhole) {
+  std::string names_a, names_b;
+  for (int i = 0; i < 25; ++i) names_a += "SYS" + std::to_string(10 + i) + ".P00#";  // 250
+  names_b = "PRD.P00#QAS.P00#";
+  std::string index = "# Gsng: 123456789012" + names_a + "\n# Gsng: 123456789012" + names_b + "\n";
+  ASSERT_FALSE(item_mode(index));
+  std::vector<std::string> all = names();
+  ASSERT_EQ(all.size(), 27u);
+  EXPECT_EQ(all[24], "SYS34.P00");
+  EXPECT_EQ(all[25], "PRD.P00");
+
+  // An entry whose allocation and item stand beyond column 199, after a
+  // line of the other kind as long.
+  std::string gbl = "# GSNG: S         xx" + names_a + "\n# GSNG: S         xx" + names_b +
+                    "\n# GSNX: S         xMode=" + std::string(200, 'm') + std::string(kAllocated) +
+                    ",Item=Late\n";
+  ASSERT_FALSE(listing_mode(gbl, "S"));
+  EXPECT_EQ(names().size(), 27u);
+  EXPECT_EQ(listing.item, "Late");
+  EXPECT_EQ(listing.parameter_text, ("Mode=" + std::string(200, 'm')).substr(0, kOptionsLimit));
 }
 
 TEST(TakeProfileName, EmptyNamesAndUnclosedEnd) {

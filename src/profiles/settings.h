@@ -5,8 +5,9 @@
 // at the start is skipped; the last line of a name counts.
 //
 //   HostKind=Quendar        one of EXEXML, Vornelk, Quendar, Maltheon, Tirvasc
-//   RfcLibrary=librfc32.dll SAP's classic RFC library, a file name or a path;
-//                           absent or empty: the built-in library
+//   RfcLibrary=librfc32.dll SAP's classic RFC library, a file name or a path
+//                           (relative: from the executable's folder); absent
+//                           or empty: the built-in library
 //   Timeout=55              seconds from the start after which a run ends with
 //                           its own error document (1 to 900); absent or
 //                           empty: no limit

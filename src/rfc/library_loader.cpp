@@ -28,9 +28,10 @@ bool resolve(void* library, const char* name, unsigned argument_bytes, Function&
 
 }  // namespace
 
-Failure load_rfc_functions(const std::string& name, RfcFunctions& functions) {
+Failure load_rfc_functions(const std::string& name, RfcFunctions& functions,
+                           std::vector<std::string>* searched) {
   std::string reason;
-  void* library = platform::load_shared_library(name, reason);
+  void* library = platform::load_shared_library(name, reason, searched);
   if (!library) return "Error 1041: RFC-Library " + name + " cannot be loaded (" + reason + ")...";
   RfcFunctions loaded;
   const char* missing = nullptr;

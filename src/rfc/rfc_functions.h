@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/failure.h"
 #include "rfc_api.h"
@@ -35,7 +36,9 @@ RfcFunctions builtin_rfc_functions();
 // Loads the library `name` (a bare file name or a path) and resolves every
 // function, each by its plain name and, on 32-bit Windows, by its decorated
 // _stdcall name when the plain one is missing. Returns the error message
-// (Error 1041 or 1042) when the library cannot be used.
-Failure load_rfc_functions(const std::string& name, RfcFunctions& functions);
+// (Error 1041 or 1042) when the library cannot be used. `searched`, when
+// given, receives each place looked at for the library, with its outcome.
+Failure load_rfc_functions(const std::string& name, RfcFunctions& functions,
+                           std::vector<std::string>* searched = nullptr);
 
 }  // namespace kestrovan

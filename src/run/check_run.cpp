@@ -160,11 +160,11 @@ int run_check(const std::vector<std::string>& arguments) {
     line("RFC library", "built-in (simulated systems of SapSim.ini)");
   } else {
     RfcFunctions functions;
-    if (auto error = load_rfc_functions(settings.rfc_library, functions)) {
-      line("RFC library", settings.rfc_library);
-      return verdict(*error);
-    }
-    line("RFC library", settings.rfc_library + ": loaded, every function found");
+    std::vector<std::string> searched;
+    Failure error = load_rfc_functions(settings.rfc_library, functions, &searched);
+    line("RFC library", settings.rfc_library + (error ? "" : ": loaded, every function found"));
+    for (const std::string& place : searched) line("Library searched", place);
+    if (error) return verdict(*error);
     if (!functions.file.empty()) line("Loaded from", functions.file);
   }
 

@@ -4,6 +4,7 @@
 
 #include "common/version.h"
 #include "platform/platform.h"
+#include "platform/shared_library.h"
 #include "profiles/location.h"
 #include "profiles/settings.h"
 #include "rfc/diagnostics.h"
@@ -18,6 +19,8 @@ namespace kestrovan {
 
 int run_sensor(const std::vector<std::string>& arguments) {
   const auto started = std::chrono::steady_clock::now();
+  // Before anything may load a library: none from the working directory.
+  platform::keep_working_directory_out_of_library_search();
   if (arguments.size() == 2 && arguments[1] == "--help") {
     print(usage_text());
     return kExitDone;

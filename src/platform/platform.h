@@ -4,7 +4,6 @@
 // whether it runs on Windows or on POSIX.
 #pragma once
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -48,19 +47,6 @@ std::string current_directory();
 // Windows. Lines written before open_system_log() are dropped.
 void open_system_log();
 void write_system_log(std::string_view line);
-
-// The time limit's line for the system log and the moment it will be
-// written (`when`). `line` builds it when the log opens (now, if it is open),
-// so that the limit's ending, which may run in a signal handler, can send it
-// with async-signal-safe calls only, and a run without the log builds none.
-using LimitLogLine = std::string (*)();
-void prepare_system_log_at_limit(LimitLogLine line, std::chrono::system_clock::time_point when);
-// Async-signal-safe: writes the prepared line when the system log is open.
-void write_system_log_at_limit();
-
-// Test seam: the socket the time limit's line is sent to on POSIX, instead
-// of syslog's "/dev/log".
-void set_system_log_socket(const char* path);
 
 // Test seam: while set, system-log lines go to `sink` instead of the system.
 using SystemLogSink = void (*)(std::string_view line);

@@ -14,6 +14,7 @@
 #include "rfc/diagnostics.h"
 #include "run/parallel_turns.h"
 #include "run/progress.h"
+#include "run/run_ending.h"
 #include "run/time_limit.h"
 
 namespace kestrovan {
@@ -175,7 +176,7 @@ int run_global_listing(RunState& state) {
           " State=Executing\n");
   }
   begin_document(state.document);
-  print_document_opening(state.document.text + "\n");
+  print_document_opening(state.document.text + "\n", state.document.host);
   state.document.text.clear();
 
   std::vector<std::string> names;

@@ -24,9 +24,10 @@
 //   output-to WHERE                 standard output is not the runner's pipe:
 //                                   `closed`, `full` (/dev/full), `gone` (a
 //                                   pipe whose reader has gone), `slow` (a
-//                                   non-blocking pipe read 4 KiB at a time),
-//                                   `stuck` (a non-blocking pipe read only
-//                                   after the program has ended); POSIX only
+//                                   non-blocking pipe, read from 0.3 s on,
+//                                   4 KiB each 10 ms), `stuck` (a non-blocking
+//                                   pipe read only after the program has
+//                                   ended); POSIX only
 //   block-signals                   the program starts with every signal blocked
 //   ignore-sigpipe                  the program starts with SIGPIPE ignored
 //   exit N                          the expected exit code
@@ -469,12 +470,18 @@ Result run_process(const std::vector<std::string>& command, const fs::path& cwd,
     }
     return any;
   };
+  // `slow`: the pipe fills before the first read, then takes 4 KiB each 10 ms.
+  const auto slow_start = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
   int status = 0;
   while (true) {
-    bool out_read = c.output_to == "stuck"  ? false
-                    : c.output_to == "slow" ? drain(out_pipe[0], result.out, 4096)
-                                            : drain(out_pipe[0], result.out);
-    if (c.output_to == "slow") std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    bool out_read = false;
+    if (c.output_to == "slow") {
+      if (std::chrono::steady_clock::now() > slow_start)
+        out_read = drain(out_pipe[0], result.out, 4096);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } else if (c.output_to != "stuck") {
+      out_read = drain(out_pipe[0], result.out);
+    }
     bool err_read = drain(err_pipe[0], result.err);
     bool progressed = out_read || err_read;
     pid_t done = waitpid(pid, &status, WNOHANG);

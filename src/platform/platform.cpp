@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include <atomic>
+#include <cerrno>
 #include <ctime>
 #include <string>
 
@@ -149,6 +150,26 @@ void write_system_log(std::string_view line) {
 void set_system_log_sink(SystemLogSink sink) {
   system_log_sink = sink;
   system_log_open = false;
+}
+
+bool fill_standard_descriptors() {
+#ifdef _WIN32
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  return output != nullptr && output != INVALID_HANDLE_VALUE;
+#else
+  bool output_open = true;
+  for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+    if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+    if (descriptor == STDOUT_FILENO) output_open = false;
+    // The lowest free number: this one, as the ones below it are open.
+    const int null_device = open("/dev/null", O_RDWR);
+    if (null_device >= 0 && null_device != descriptor) {
+      dup2(null_device, descriptor);
+      close(null_device);
+    }
+  }
+  return output_open;
+#endif
 }
 
 void sleep_milliseconds(unsigned milliseconds) {

@@ -52,6 +52,13 @@ void write_system_log(std::string_view line);
 using SystemLogSink = void (*)(std::string_view line);
 void set_system_log_sink(SystemLogSink sink);
 
+// Puts the null device on any of descriptors 0, 1 and 2 that is closed, so
+// that no file the run opens takes its number and receives what is meant for
+// standard output or error. False when standard output was closed (on
+// Windows: the process has no standard output handle): nobody reads the
+// result.
+bool fill_standard_descriptors();
+
 void sleep_milliseconds(unsigned milliseconds);
 
 // Whether standard input is a terminal, and switching its echo off and on.

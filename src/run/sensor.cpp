@@ -19,12 +19,12 @@ namespace kestrovan {
 int run_sensor(const std::vector<std::string>& arguments) {
   const auto started = std::chrono::steady_clock::now();
   if (arguments.size() == 2 && arguments[1] == "--help") {
-    print(usage_text());
-    return kExitDone;
+    return print(usage_text()) ? kExitDone : kExitReportedFailure;
   }
   if (arguments.size() == 2 && arguments[1] == "--version") {
-    print(std::string(kProgramName) + " " + std::string(kVersionText) + "\n");
-    return kExitDone;
+    return print(std::string(kProgramName) + " " + std::string(kVersionText) + "\n")
+               ? kExitDone
+               : kExitReportedFailure;
   }
   if (arguments.size() >= 3 && arguments[1] == "--check") {
     std::vector<std::string> run_arguments(arguments);

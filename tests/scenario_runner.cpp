@@ -27,7 +27,7 @@
 //                                   non-blocking pipe, read from 0.3 s on,
 //                                   4 KiB each 10 ms), `stuck` (a non-blocking
 //                                   pipe read only after the program has
-//                                   ended); POSIX only
+//                                   ended); under Wine, Wine's
 //   block-signals                   the program starts with every signal blocked
 //   ignore-sigpipe                  the program starts with SIGPIPE ignored
 //   exit N                          the expected exit code

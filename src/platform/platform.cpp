@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -170,6 +171,13 @@ bool fill_standard_descriptors() {
   }
   return output_open;
 #endif
+}
+
+void end_process_now(int exit_code) {
+#ifdef _WIN32
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exit_code));
+#endif
+  std::_Exit(exit_code);
 }
 
 void sleep_milliseconds(unsigned milliseconds) {

@@ -59,6 +59,11 @@ void set_system_log_sink(SystemLogSink sink);
 // result.
 bool fill_standard_descriptors();
 
+// Ends the process at once with `exit_code`, running nothing more: no exit
+// handler, and on Windows no library's detach, which would flush standard
+// output and so wait for ever on a pipe that nobody reads.
+[[noreturn]] void end_process_now(int exit_code);
+
 void sleep_milliseconds(unsigned milliseconds);
 
 // Whether standard input is a terminal, and switching its echo off and on.

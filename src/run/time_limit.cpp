@@ -1,6 +1,5 @@
 #include "run/time_limit.h"
 
-#include <cstdlib>
 #include <exception>
 #include <mutex>
 
@@ -34,7 +33,7 @@ void end_at_limit(bool can_write) {
   } catch (...) {
     // Out of memory: the exit code still tells the host.
   }
-  std::_Exit(kExitReportedFailure);
+  platform::end_process_now(kExitReportedFailure);
 }
 
 }  // namespace

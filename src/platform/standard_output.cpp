@@ -24,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 // from its start to its end. Never destroyed: a thread may still wait on it
 // while the process ends.
 struct Output {
-  std::timed_mutex guard;
+  std::mutex guard;
   bool run_claimed = false;                   // the run ends the output by itself
   bool ended = false;                         // the limit or a fatal-error report ends it
   bool broken = false;                        // a write failed; nothing more is written
@@ -46,7 +46,7 @@ Output& output() {
 
 // With the guard held: waits for the end of the process when the output has
 // ended, or the limit has passed and the run has not claimed the output.
-void wait_if_ended(std::unique_lock<std::timed_mutex>& lock) {
+void wait_if_ended(std::unique_lock<std::mutex>& lock) {
   Output& out = output();
   if (out.ended || (out.limit_due.load() && !out.run_claimed)) {
     lock.unlock();
@@ -99,6 +99,18 @@ bool write_whole(std::string_view text, std::optional<Clock::time_point> until) 
 #endif
 }
 
+// Takes `guard` when it comes free within `wait`. Tries it every
+// millisecond: a timed lock (pthread_mutex_clocklock) is one that thread
+// checkers do not follow.
+bool lock_within(std::mutex& guard, std::chrono::milliseconds wait) {
+  const auto until = Clock::now() + wait;
+  while (!guard.try_lock()) {
+    if (Clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 // The watchdog: at the deadline it takes the guard, after the write in
 // progress, and ends the run unless the run or a fatal-error report has
 // claimed the output. A write stuck longer than kLimitWriteWait keeps the
@@ -107,10 +119,13 @@ void watch(Clock::time_point deadline, LimitEnding end_run) {
   std::this_thread::sleep_until(deadline);
   Output& out = output();
   out.limit_due = true;
-  if (!out.guard.try_lock_until(Clock::now() + kLimitWriteWait)) end_run(false);
+  if (!lock_within(out.guard, kLimitWriteWait)) end_run(false);
   if (out.run_claimed || out.ended) {
+    // The run ends by itself. The watchdog ends with the process, not
+    // before: a thread that has ended unjoined when the process ends is a
+    // leaked thread to the thread checkers.
     out.guard.unlock();
-    return;
+    wait_for_process_end();
   }
   out.ended = true;
   end_run(!out.broken);
@@ -120,7 +135,7 @@ void watch(Clock::time_point deadline, LimitEnding end_run) {
 
 bool write_stdout(std::string_view text, void (*written)()) {
   Output& out = output();
-  std::unique_lock<std::timed_mutex> lock(out.guard);
+  std::unique_lock<std::mutex> lock(out.guard);
   wait_if_ended(lock);
   if (out.broken) return false;
   if (!write_whole(text, out.deadline)) {
@@ -133,7 +148,7 @@ bool write_stdout(std::string_view text, void (*written)()) {
 
 bool claim_stdout_for_run() {
   Output& out = output();
-  std::unique_lock<std::timed_mutex> lock(out.guard);
+  std::unique_lock<std::mutex> lock(out.guard);
   wait_if_ended(lock);
   if (out.run_claimed) return false;
   out.run_claimed = true;
@@ -142,7 +157,7 @@ bool claim_stdout_for_run() {
 
 void end_stdout_for_abort(std::string_view text) {
   Output& out = output();
-  std::unique_lock<std::timed_mutex> lock(out.guard);
+  std::unique_lock<std::mutex> lock(out.guard);
   wait_if_ended(lock);
   out.ended = true;
   if (!out.broken) write_whole(text, out.deadline);
@@ -151,7 +166,7 @@ void end_stdout_for_abort(std::string_view text) {
 void arm_time_limit(std::chrono::steady_clock::time_point deadline, LimitEnding end_run) {
   Output& out = output();
   {
-    std::lock_guard<std::timed_mutex> lock(out.guard);
+    std::lock_guard<std::mutex> lock(out.guard);
     if (out.deadline) return;
     out.deadline = deadline;
   }

@@ -1,7 +1,7 @@
 // The process floor: a C++ program that only prints a fixed result document.
-// With --time-limit it first arms the time limit's timer as a run with
-// "Timeout=60" does, which shows what arming a kernel timer costs a process
-// at all.
+// With --time-limit it first arms the time limit's watchdog thread as a run
+// with "Timeout=60" does, which shows what starting that thread (and ending
+// the process with it still asleep) costs a process at all.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +13,7 @@ int main(int argc, char** argv) {
   // Every run of the sensor reads the clock at its start.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   if (argc > 1 && std::strcmp(argv[1], "--time-limit") == 0) {
-    kestrovan::platform::arm_time_limit(
-        deadline, [] { std::_Exit(2); }, kestrovan::platform::LimitTimer::kProcessAlarm);
+    kestrovan::platform::arm_time_limit(deadline, [](bool) { std::_Exit(2); });
   }
   std::fputs(
       "\n<Prtg>\n\n<Text>(BIN) Kestrovan: Info=DB4,Date=20261210,Time=061500,Sid=BIN     </Text>\n"

@@ -19,6 +19,17 @@
 //   fifo PATH                       a named pipe (POSIX only)
 //   symlink PATH TARGET             a symbolic link
 //   stdout [MODS] <<END             the expected standard output
+//   stdout-more [MODS] <<END        more of it, after what is expected so far
+//   stdout-more gen COUNT TEXT      more of it: COUNT copies of TEXT (esc rules)
+//   output-to WHERE                 standard output is not the runner's pipe:
+//                                   `closed`, `full` (/dev/full), `gone` (a
+//                                   pipe whose reader has gone), `slow` (a
+//                                   non-blocking pipe, read from 0.3 s on,
+//                                   4 KiB each 10 ms), `stuck` (a non-blocking
+//                                   pipe read only after the program has
+//                                   ended); under Wine, Wine's
+//   block-signals                   the program starts with every signal blocked
+//   ignore-sigpipe                  the program starts with SIGPIPE ignored
 //   exit N                          the expected exit code
 //   max-seconds N                   the run ends within N seconds
 //   expect-file PATH [MODS] <<END   a file that must exist with this content
@@ -102,6 +113,9 @@ struct Case {
   double max_seconds = 0;  // 0: no bound beyond the runner's own
   std::string skip_mode;   // "wine" or "native": skip in that mode
   std::string cwd;         // below the working directory
+  std::string output_to;   // "" (the runner's pipe) or an `output-to` place
+  bool block_signals = false;
+  bool ignore_sigpipe = false;
 };
 
 struct Failure {
@@ -283,6 +297,19 @@ class Parser {
       if (applies) c.absent_files.push_back(tokens.at(0));
     } else if (keyword == "expect-unchanged") {
       if (applies) c.unchanged_files.push_back(tokens.at(0));
+    } else if (keyword == "output-to") {
+      if (applies) c.output_to = tokens.at(0);
+    } else if (keyword == "block-signals") {
+      if (applies) c.block_signals = true;
+    } else if (keyword == "ignore-sigpipe") {
+      if (applies) c.ignore_sigpipe = true;
+    } else if (keyword == "stdout-more" && tokens.size() >= 3 && tokens[0] == "gen") {
+      std::string piece = unescape(tokens[2]);
+      for (unsigned long i = std::stoul(tokens[1]); i > 0; --i)
+        if (applies) c.expected_stdout += piece;
+    } else if (keyword == "stdout-more") {
+      std::string content = read_block(line, tokens, lines, pos);
+      if (applies) c.expected_stdout += content;
     } else if (keyword == "file" && tokens.size() >= 4 && tokens[1] == "gen") {
       std::string piece = unescape(tokens[3]);
       std::string content;
@@ -388,12 +415,14 @@ struct Result {
 };
 
 Result run_process(const std::vector<std::string>& command, const fs::path& cwd,
-                   const std::vector<std::string>& environment, int timeout_seconds) {
-  int out_pipe[2], err_pipe[2];
-  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) {
+                   const std::vector<std::string>& environment, int timeout_seconds,
+                   const Case& c) {
+  int out_pipe[2], err_pipe[2], gone_pipe[2];
+  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0 || pipe(gone_pipe) != 0) {
     perror("pipe");
     std::exit(2);
   }
+  close(gone_pipe[0]);  // `output-to gone`: a pipe with no reader
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(cwd.c_str()) != 0) _exit(127);
@@ -403,6 +432,17 @@ Result run_process(const std::vector<std::string>& command, const fs::path& cwd,
     dup2(devnull, 0);
     close(out_pipe[0]);
     close(err_pipe[0]);
+    if (c.output_to == "closed") close(1);
+    if (c.output_to == "full") dup2(open("/dev/full", O_WRONLY), 1);
+    if (c.output_to == "gone") dup2(gone_pipe[1], 1);
+    if (c.output_to == "slow" || c.output_to == "stuck") fcntl(1, F_SETFL, O_NONBLOCK);
+    close(gone_pipe[1]);
+    if (c.ignore_sigpipe) signal(SIGPIPE, SIG_IGN);
+    if (c.block_signals) {
+      sigset_t all;
+      sigfillset(&all);
+      sigprocmask(SIG_BLOCK, &all, nullptr);
+    }
     for (const std::string& variable : environment) putenv(const_cast<char*>(variable.c_str()));
     std::vector<char*> argv;
     for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
@@ -412,6 +452,7 @@ Result run_process(const std::vector<std::string>& command, const fs::path& cwd,
   }
   close(out_pipe[1]);
   close(err_pipe[1]);
+  close(gone_pipe[1]);
   Result result;
   // Wine's helper processes may inherit the pipes and outlive the program, so
   // the end of the program, not the end of the pipes, ends the reading.
@@ -419,18 +460,28 @@ Result run_process(const std::vector<std::string>& command, const fs::path& cwd,
   fcntl(err_pipe[0], F_SETFL, O_NONBLOCK);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
   char buffer[65536];
-  auto drain = [&](int fd, std::string& sink) {
+  auto drain = [&](int fd, std::string& sink, std::size_t piece = sizeof buffer) {
     bool any = false;
     ssize_t count;
-    while ((count = read(fd, buffer, sizeof buffer)) > 0) {
+    while ((count = read(fd, buffer, piece)) > 0) {
       sink.append(buffer, static_cast<std::size_t>(count));
       any = true;
+      if (piece < sizeof buffer) break;
     }
     return any;
   };
+  // `slow`: the pipe fills before the first read, then takes 4 KiB each 10 ms.
+  const auto slow_start = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
   int status = 0;
   while (true) {
-    bool out_read = drain(out_pipe[0], result.out);
+    bool out_read = false;
+    if (c.output_to == "slow") {
+      if (std::chrono::steady_clock::now() > slow_start)
+        out_read = drain(out_pipe[0], result.out, 4096);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } else if (c.output_to != "stuck") {
+      out_read = drain(out_pipe[0], result.out);
+    }
     bool err_read = drain(err_pipe[0], result.err);
     bool progressed = out_read || err_read;
     pid_t done = waitpid(pid, &status, WNOHANG);
@@ -587,7 +638,7 @@ struct Runner {
     fs::path folder = c.cwd.empty() ? work() : place(c.cwd);
     fs::create_directories(folder);
     auto begun = std::chrono::steady_clock::now();
-    Result result = run_process(command, folder, environment, 30);
+    Result result = run_process(command, folder, environment, 30, c);
     not_started = mode == "wine" && result.out.rfind("Application could not be started", 0) == 0;
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();

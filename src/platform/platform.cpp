@@ -2,8 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <cstring>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -12,9 +11,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <syslog.h>
 #include <termios.h>
 #include <time.h>
@@ -25,21 +22,9 @@ namespace kestrovan::platform {
 
 namespace {
 
-// Read by the time limit's ending, which may run in a signal handler.
+// Written by the run's threads, the time limit's watchdog among them.
 std::atomic<bool> system_log_open{false};
 SystemLogSink system_log_sink = nullptr;
-// The time limit's line for the system log, what builds it and when it is
-// due; the line and (POSIX) the datagram that carries it are built once the
-// log is open. Never destroyed: the ending may run while the process ends.
-LimitLogLine limit_line_source = nullptr;
-std::chrono::system_clock::time_point limit_line_when;
-struct LimitLine {
-  std::string line;
-  std::string datagram;
-};
-LimitLine* limit_line = nullptr;
-// Where syslog(3) sends its lines; a test seam sets another.
-const char* system_log_socket = "/dev/log";
 #ifdef _WIN32
 HANDLE event_source = nullptr;
 #endif
@@ -51,58 +36,6 @@ bool is_regular_file(std::FILE* file) {
 #else
   struct stat info;
   return fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
-#endif
-}
-
-#ifndef _WIN32
-// What syslog(3) sends for `line` at `when` (LOG_USER, LOG_INFO, with the
-// process id), in the C locale whatever the process's locale.
-std::string syslog_datagram(std::string_view line, std::chrono::system_clock::time_point when) {
-  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-  std::tm parts{};
-  localtime_r(&seconds, &parts);
-  char head[64];
-  std::snprintf(head, sizeof head,
-                "<%d>%s %2d %02d:%02d:%02d Kestrovan[%ld]: ", LOG_USER | LOG_INFO,
-                kMonths[parts.tm_mon % 12], parts.tm_mday, parts.tm_hour, parts.tm_min,
-                parts.tm_sec, static_cast<long>(getpid()));
-  return head + std::string(line);
-}
-
-// Sends a datagram to the system log's socket with async-signal-safe calls;
-// a stream socket takes it with the terminating NUL, as syslog(3) sends it.
-void send_to_system_log(const std::string& datagram) {
-  struct sockaddr_un address {};
-  address.sun_family = AF_UNIX;
-  const std::size_t length = std::strlen(system_log_socket);
-  if (length >= sizeof address.sun_path) return;
-  std::memcpy(address.sun_path, system_log_socket, length + 1);
-  for (int type : {SOCK_DGRAM, SOCK_STREAM}) {
-    int socket_descriptor = socket(AF_UNIX, type | SOCK_CLOEXEC, 0);
-    if (socket_descriptor < 0) return;
-    if (connect(socket_descriptor, reinterpret_cast<struct sockaddr*>(&address), sizeof address) ==
-        0) {
-      send(socket_descriptor, datagram.data(), datagram.size() + (type == SOCK_STREAM ? 1 : 0),
-           MSG_NOSIGNAL);
-      close(socket_descriptor);
-      return;
-    }
-    const bool other_type = errno == EPROTOTYPE;
-    close(socket_descriptor);
-    if (!other_type) return;
-  }
-}
-#endif
-
-// Built only for a log that is open: most runs never write to it.
-void prepare_limit_line() {
-  if (!limit_line_source) return;
-  if (!limit_line) limit_line = new LimitLine;
-  limit_line->line = limit_line_source();
-#ifndef _WIN32
-  limit_line->datagram = syslog_datagram(limit_line->line, limit_line_when);
 #endif
 }
 
@@ -189,8 +122,6 @@ std::string current_directory() {
 
 void open_system_log() {
   if (system_log_open) return;
-  // Built before the log counts as open, when the limit's ending reads it.
-  prepare_limit_line();
   system_log_open = true;
   if (system_log_sink) return;
 #ifdef _WIN32
@@ -217,31 +148,36 @@ void write_system_log(std::string_view line) {
 #endif
 }
 
-void prepare_system_log_at_limit(LimitLogLine line, std::chrono::system_clock::time_point when) {
-  limit_line_source = line;
-  limit_line_when = when;
-  if (system_log_open) prepare_limit_line();
-}
-
-void write_system_log_at_limit() {
-  if (!system_log_open.load() || !limit_line) return;
-  if (system_log_sink) {
-    system_log_sink(limit_line->line);
-    return;
-  }
-#ifdef _WIN32
-  // On Windows the limit ends the run on a thread of its own.
-  write_system_log(limit_line->line);
-#else
-  send_to_system_log(limit_line->datagram);
-#endif
-}
-
-void set_system_log_socket(const char* path) { system_log_socket = path; }
-
 void set_system_log_sink(SystemLogSink sink) {
   system_log_sink = sink;
   system_log_open = false;
+}
+
+bool fill_standard_descriptors() {
+#ifdef _WIN32
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  return output != nullptr && output != INVALID_HANDLE_VALUE;
+#else
+  bool output_open = true;
+  for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+    if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+    if (descriptor == STDOUT_FILENO) output_open = false;
+    // The lowest free number: this one, as the ones below it are open.
+    const int null_device = open("/dev/null", O_RDWR);
+    if (null_device >= 0 && null_device != descriptor) {
+      dup2(null_device, descriptor);
+      close(null_device);
+    }
+  }
+  return output_open;
+#endif
+}
+
+void end_process_now(int exit_code) {
+#ifdef _WIN32
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exit_code));
+#endif
+  std::_Exit(exit_code);
 }
 
 void sleep_milliseconds(unsigned milliseconds) {

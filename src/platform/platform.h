@@ -4,7 +4,6 @@
 // whether it runs on Windows or on POSIX.
 #pragma once
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -49,22 +48,21 @@ std::string current_directory();
 void open_system_log();
 void write_system_log(std::string_view line);
 
-// The time limit's line for the system log and the moment it will be
-// written (`when`). `line` builds it when the log opens (now, if it is open),
-// so that the limit's ending, which may run in a signal handler, can send it
-// with async-signal-safe calls only, and a run without the log builds none.
-using LimitLogLine = std::string (*)();
-void prepare_system_log_at_limit(LimitLogLine line, std::chrono::system_clock::time_point when);
-// Async-signal-safe: writes the prepared line when the system log is open.
-void write_system_log_at_limit();
-
-// Test seam: the socket the time limit's line is sent to on POSIX, instead
-// of syslog's "/dev/log".
-void set_system_log_socket(const char* path);
-
 // Test seam: while set, system-log lines go to `sink` instead of the system.
 using SystemLogSink = void (*)(std::string_view line);
 void set_system_log_sink(SystemLogSink sink);
+
+// Puts the null device on any of descriptors 0, 1 and 2 that is closed, so
+// that no file the run opens takes its number and receives what is meant for
+// standard output or error. False when standard output was closed (on
+// Windows: the process has no standard output handle): nobody reads the
+// result.
+bool fill_standard_descriptors();
+
+// Ends the process at once with `exit_code`, running nothing more: no exit
+// handler, and on Windows no library's detach, which would flush standard
+// output and so wait for ever on a pipe that nobody reads.
+[[noreturn]] void end_process_now(int exit_code);
 
 void sleep_milliseconds(unsigned milliseconds);
 

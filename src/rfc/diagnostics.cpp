@@ -67,7 +67,14 @@ void report_rfc_error(std::string_view operation) {
 }
 
 extern "C" void SAP_API rfc_error_handler(rfc_char_t* operation) {
-  report_rfc_error(operation ? operation : "");
+  // Called from inside the RFC library: no exception may unwind through its
+  // frames. Out of memory while reporting still ends the process as the
+  // report would.
+  try {
+    report_rfc_error(operation ? operation : "");
+  } catch (...) {
+    std::_Exit(kExitRfcError);
+  }
 }
 
 std::string trace_hint(const std::string& path) {

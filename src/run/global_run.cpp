@@ -14,6 +14,7 @@
 #include "rfc/diagnostics.h"
 #include "run/parallel_turns.h"
 #include "run/progress.h"
+#include "run/run_ending.h"
 #include "run/time_limit.h"
 
 namespace kestrovan {
@@ -144,7 +145,14 @@ std::optional<int> take_turns(RunState& state, const TurnContext& context,
       names.size(), workers, [&](std::size_t index) { return take_turn(context, names[index]); });
   for (std::size_t i = 0; i < names.size(); ++i) {
     name_time_limit_subject(names[i]);
-    std::optional<int> exit_code = report_turn(state, turns->result(i), counters);
+    std::optional<int> exit_code;
+    try {
+      exit_code = report_turn(state, turns->result(i), counters);
+    } catch (...) {
+      // The run ends with the failure: no turn may still be running then.
+      turns->stop();
+      throw;
+    }
     if (exit_code) {
       turns->stop();
       return exit_code;
@@ -175,7 +183,10 @@ int run_global_listing(RunState& state) {
           " State=Executing\n");
   }
   begin_document(state.document);
-  print_document_opening(state.document.text + "\n");
+  // No logon for a document that cannot be written.
+  if (!print_document_opening(state.document.text + "\n", state.document.host)) {
+    return kExitReportedFailure;
+  }
   state.document.text.clear();
 
   std::vector<std::string> names;
@@ -189,7 +200,7 @@ int run_global_listing(RunState& state) {
                                                 counters.failed));
   end_text(state.document, startup.options);
   end_document(state.document);
-  print_final(state.document.text + "\n");
+  if (!print_final(state.document.text + "\n")) return kExitReportedFailure;
   if (progress) print(end_line(platform::local_time_text()) + "\n");
   return kExitDone;
 }

@@ -1,9 +1,3 @@
-#include <string>
-#include <vector>
+#include "run/process_start.h"
 
-#include "run/sensor.h"
-
-int main(int argc, char** argv) {
-  std::vector<std::string> arguments(argv, argv + argc);
-  return kestrovan::run_sensor(arguments);
-}
+int main(int argc, char** argv) { return kestrovan::run_process(argc, argv); }

@@ -14,10 +14,16 @@
 // that begins late takes no turn the others have taken and one that ends
 // without a turn does not hold up the run. A worker may wait in a late fatal
 // error while the process ends, so the run driver never destroys the object.
+//
+// An exception that escapes a turn (out of memory) is kept and thrown again
+// by result() on the driver's thread, in list order, as if the turn had run
+// there; a thread that cannot be started throws from the constructor, after
+// the ones started are stopped.
 #pragma once
 
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -42,11 +48,16 @@ class ParallelTurns {
 
   ParallelTurns(std::size_t turns, unsigned workers, Turn turn,
                 const StartWorker& start_worker = start_thread)
-      : turn_(std::move(turn)), results_(turns) {
+      : turn_(std::move(turn)), results_(turns), failures_(turns) {
     current_ = this;
     set_abort_gate(&ParallelTurns::abort_gate);
-    threads_.reserve(workers);
-    for (unsigned i = 0; i < workers; ++i) threads_.push_back(start_worker([this] { work(); }));
+    try {
+      threads_.reserve(workers);
+      for (unsigned i = 0; i < workers; ++i) threads_.push_back(start_worker([this] { work(); }));
+    } catch (...) {
+      stop();
+      throw;
+    }
   }
 
   // Only when no worker can be waiting in a late fatal error: joins the
@@ -56,10 +67,11 @@ class ParallelTurns {
   ParallelTurns(const ParallelTurns&) = delete;
   ParallelTurns& operator=(const ParallelTurns&) = delete;
 
-  // Waits for the result of turn `index`.
+  // Waits for the result of turn `index`; throws what escaped the turn.
   Result result(std::size_t index) {
     std::unique_lock<std::mutex> lock(guard_);
-    changed_.wait(lock, [&] { return results_[index].has_value(); });
+    changed_.wait(lock, [&] { return results_[index].has_value() || failures_[index]; });
+    if (failures_[index]) std::rethrow_exception(failures_[index]);
     return std::move(*results_[index]);
   }
 
@@ -100,9 +112,19 @@ class ParallelTurns {
       std::size_t index = next_++;
       lock.unlock();
       turn_index = index;
-      Result result = turn_(index);
+      std::optional<Result> result;
+      std::exception_ptr failure;
+      try {
+        result.emplace(turn_(index));
+      } catch (...) {
+        failure = std::current_exception();
+      }
       lock.lock();
-      results_[index] = std::move(result);
+      if (failure) {
+        failures_[index] = failure;
+      } else {
+        results_[index] = std::move(result);
+      }
       changed_.notify_all();
     }
     --active_;
@@ -134,6 +156,7 @@ class ParallelTurns {
   std::mutex guard_;
   std::condition_variable changed_;
   std::vector<std::optional<Result>> results_;
+  std::vector<std::exception_ptr> failures_;  // what escaped a turn
   std::size_t next_ = 0;
   std::size_t reported_ = 0;
   unsigned active_ = 0;

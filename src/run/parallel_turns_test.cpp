@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <future>
+#include <new>
+#include <system_error>
 
 namespace kestrovan {
 namespace {
@@ -97,6 +99,40 @@ TEST(ParallelTurns, AWorkerThatBeginsLateTakesNoTurn) {
     turns.stop();
   }
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(counted.runs[i], 1) << "turn " << i;
+}
+
+}  // namespace
+}  // namespace kestrovan
+
+namespace kestrovan {
+namespace {
+
+// Out of memory in a worker's turn would end the process (std::thread calls
+// std::terminate); the driver gets the exception instead, at the turn's
+// place in the list, after the results before it.
+TEST(ParallelTurns, ATurnsExceptionIsThrownByItsResult) {
+  ParallelTurns<std::size_t> turns(6, 3, [](std::size_t index) -> std::size_t {
+    if (index == 3) throw std::bad_alloc();
+    return index * index;
+  });
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(turns.result(i), i * i) << "turn " << i;
+  EXPECT_THROW(turns.result(3), std::bad_alloc);
+  turns.stop();
+}
+
+// A worker thread that cannot be started: the constructor throws, and the
+// workers already started are stopped and joined (a thread destroyed
+// unjoined would end the process).
+TEST(ParallelTurns, AWorkerThatCannotStartThrowsFromTheConstructor) {
+  Counted counted(10);
+  unsigned started = 0;
+  auto fail_the_third = [&](std::function<void()> work) {
+    if (++started == 3)
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    return std::thread(std::move(work));
+  };
+  EXPECT_THROW(ParallelTurns<std::size_t>(10, 4, counted.turn(), fail_the_third),
+               std::system_error);
 }
 
 }  // namespace

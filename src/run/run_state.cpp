@@ -5,11 +5,11 @@
 
 namespace kestrovan {
 
-void print(const std::string& text) { platform::write_stdout(text); }
+bool print(const std::string& text) { return platform::write_stdout(text); }
 
-void print_final(const std::string& text) {
+bool print_final(const std::string& text) {
   platform::claim_stdout_for_run();
-  platform::write_stdout(text);
+  return platform::write_stdout(text);
 }
 
 int end_with_error(RunState& state, const std::string& message) {

@@ -46,10 +46,13 @@ void install_rfc_environment();
 // The first three characters of the database system are "DB4".
 bool is_db4(const SystemInformation& information);
 
-void print(const std::string& text);
+// Prints to standard output; false when the text (or an earlier one) could
+// not be written whole.
+bool print(const std::string& text);
 
 // Prints the run's final document: from here on the time limit can no longer
-// end the output.
-void print_final(const std::string& text);
+// end the output. False when it could not be written whole: the run then
+// ends with kExitReportedFailure and leaves its files as a failed run does.
+bool print_final(const std::string& text);
 
 }  // namespace kestrovan

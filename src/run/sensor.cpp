@@ -22,12 +22,12 @@ int run_sensor(const std::vector<std::string>& arguments) {
   // Before anything may load a library: none from the working directory.
   platform::keep_working_directory_out_of_library_search();
   if (arguments.size() == 2 && arguments[1] == "--help") {
-    print(usage_text());
-    return kExitDone;
+    return print(usage_text()) ? kExitDone : kExitReportedFailure;
   }
   if (arguments.size() == 2 && arguments[1] == "--version") {
-    print(std::string(kProgramName) + " " + std::string(kVersionText) + "\n");
-    return kExitDone;
+    return print(std::string(kProgramName) + " " + std::string(kVersionText) + "\n")
+               ? kExitDone
+               : kExitReportedFailure;
   }
   if (arguments.size() >= 3 && arguments[1] == "--check") {
     std::vector<std::string> run_arguments(arguments);
@@ -45,8 +45,7 @@ int run_sensor(const std::vector<std::string>& arguments) {
   state.document.host = settings.host;
   state.parallel = settings.parallel;
   if (settings.timeout_seconds > 0) {
-    start_time_limit(settings.timeout_seconds, started, settings.host, startup.profile_argument,
-                     !settings.rfc_library.empty());
+    start_time_limit(settings.timeout_seconds, started, startup.profile_argument);
   }
   // The library is bound before anything else may log on; one that cannot
   // be used ends the run before any logon and leaves Dev_Rfc.Trc alone.

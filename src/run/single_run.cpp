@@ -36,8 +36,11 @@ int run_single_profile(RunState& state) {
     print(startup.start_line + "\n");
     std::string now = platform::local_time_text();
     print(system_line(now, name, state.parameters) + " State=Processing\n");
-    print("* " + now + " " + std::string(kProgramName) + " - " +
-          single_run_parameter_text(options.given) + " State=Executing\n");
+    // Standard output takes nothing: no logon for a result nobody can read.
+    if (!print("* " + now + " " + std::string(kProgramName) + " - " +
+               single_run_parameter_text(options.given) + " State=Executing\n")) {
+      return kExitReportedFailure;
+    }
   }
 
   Announce announce;
@@ -66,7 +69,8 @@ int run_single_profile(RunState& state) {
   if (failure) return end_with_trace_hint(state, *failure);
 
   write_dictionary_document(state.document, options, state.parameters.destination, dictionary);
-  print_final(state.document.text);
+  // Dev_Rfc.Trc goes only with a document written whole.
+  if (!print_final(state.document.text)) return kExitReportedFailure;
   platform::remove_file(std::string(kTraceFileName));
   if (startup.options.progress) print(end_line(platform::local_time_text()) + "\n");
   return kExitDone;

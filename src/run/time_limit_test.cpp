@@ -4,6 +4,7 @@
 #include "run/time_limit.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -13,11 +14,11 @@
 #include "output/result_document.h"
 #include "platform/platform.h"
 #include "platform/standard_output.h"
+#include "run/run_ending.h"
 
 namespace kestrovan {
 namespace {
 
-// Called from the limit's signal handler: write(2) only.
 void log_to_stderr(std::string_view line) {
   (void)!write(2, "system log: ", 12);
   (void)!write(2, line.data(), line.size());
@@ -26,10 +27,10 @@ void log_to_stderr(std::string_view line) {
 
 // In the child: standard output goes to standard error, where the parent
 // reads it, and a 1 s limit starts, naming PRD.
-void start_limit_in_child(bool foreign_library = false) {
+void start_limit_in_child() {
   std::fflush(stdout);
   dup2(2, 1);
-  start_time_limit(1, std::chrono::steady_clock::now(), HostKind::kExexml, "PRD", foreign_library);
+  start_time_limit(1, std::chrono::steady_clock::now(), "PRD");
 }
 
 // The pattern of a child's whole output: `before`, the document a 1 s limit
@@ -43,35 +44,39 @@ std::string output_with_limit_document(std::string_view before, std::string_view
   return pattern;
 }
 
-// Starts a 1 s limit and blocks like a library call that never returns.
-void hang_past_the_limit(bool system_log_open, bool foreign_library) {
+// Starts a 1 s limit and blocks like a library call that never returns;
+// `blocked_signals`: with every signal blocked, as a parent may leave the
+// mask (it survives exec).
+void hang_past_the_limit(bool system_log_open, bool blocked_signals = false) {
+  if (blocked_signals) {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+  }
   platform::set_system_log_sink(log_to_stderr);
   if (system_log_open) platform::open_system_log();
-  start_limit_in_child(foreign_library);
+  start_limit_in_child();
   name_time_limit_subject("BIN");
   std::this_thread::sleep_for(std::chrono::seconds(20));
   std::exit(0);
 }
 
-// Both timers: the process's alarm, and the limit's own timer taken when a
-// library is bound at run time.
 TEST(TimeLimitDeathTest, EndsTheProcessWithExitCode2AndTellsTheSystemLog) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  for (bool foreign_library : {false, true}) {
-    SCOPED_TRACE(foreign_library ? "library bound" : "built-in library");
-    EXPECT_EXIT(hang_past_the_limit(true, foreign_library), testing::ExitedWithCode(2),
+  for (bool blocked_signals : {false, true}) {
+    SCOPED_TRACE(blocked_signals ? "every signal blocked" : "no signal blocked");
+    EXPECT_EXIT(hang_past_the_limit(true, blocked_signals), testing::ExitedWithCode(2),
                 output_with_limit_document("", "BIN", "system log: 0 time limit reached 1 s\n"));
   }
 }
 
 TEST(TimeLimitDeathTest, WritesNothingToAClosedSystemLog) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(hang_past_the_limit(false, false), testing::ExitedWithCode(2), "</Prtg>\n$");
+  EXPECT_EXIT(hang_past_the_limit(false), testing::ExitedWithCode(2), "</Prtg>\n$");
 }
 
 // A host may arm the process's interval timer before it starts the sensor,
-// to end it at the host's own timeout. The limit leaves that alarm as it is
-// and takes a timer of its own.
+// to end it at the host's own timeout. The limit leaves that alarm as it is.
 void hang_with_the_hosts_alarm() {
   itimerval hosts_alarm{};
   hosts_alarm.it_value.tv_sec = 30;
@@ -84,7 +89,7 @@ void hang_with_the_hosts_alarm() {
   std::exit(0);
 }
 
-TEST(TimeLimitDeathTest, LeavesAnAlarmOfTheHostAndTakesATimerOfItsOwn) {
+TEST(TimeLimitDeathTest, LeavesAnAlarmOfTheHostAlone) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(hang_with_the_hosts_alarm(), testing::ExitedWithCode(2),
               output_with_limit_document("host's alarm kept\n", "PRD", ""));
@@ -111,6 +116,26 @@ TEST(TimeLimitDeathTest, WaitsForAWriteInProgressAndThenEndsTheRun) {
               output_with_limit_document("progress line\n", "PRD", ""));
 }
 
+// A write that never ends (a pipe that nobody reads) holds the writers'
+// lock: the limit waits for it only a bounded time and then ends the
+// process, with no document after the half-written text.
+void pass_the_limit_in_a_stuck_write() {
+  start_limit_in_child();
+  platform::write_stdout("progress ", [] {
+    std::this_thread::sleep_for(std::chrono::seconds(20));
+    (void)!write(1, "line\n", 5);
+  });
+  std::exit(0);
+}
+
+TEST(TimeLimitDeathTest, EndsTheProcessBehindAWriteThatNeverEnds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto begun = std::chrono::steady_clock::now();
+  EXPECT_EXIT(pass_the_limit_in_a_stuck_write(), testing::ExitedWithCode(2), "^progress $");
+  EXPECT_LT(std::chrono::steady_clock::now() - begun,
+            std::chrono::seconds(1) + platform::kLimitWriteWait + std::chrono::seconds(2));
+}
+
 // The run claimed its output before the limit: it ends by itself.
 void claim_before_the_limit() {
   start_limit_in_child();
@@ -125,15 +150,15 @@ TEST(TimeLimitDeathTest, LeavesARunThatClaimedItsOutputAlone) {
   EXPECT_EXIT(claim_before_the_limit(), testing::ExitedWithCode(0), "^final document\n$");
 }
 
-// The ending assembles its document from the subject escaped ahead; it must
-// be the error document (once a global run's document is open, its closing
-// lines) of the whole message, escaped and cut as any error message.
+// The ending's document must be the error document (once a global run's
+// document is open, its closing lines) of the whole message, escaped and cut
+// as any error message.
 TEST(TimeLimit, DocumentNamesTheSubjectAsAnyErrorDocumentWould) {
   // Armed for far longer than the test runs.
-  start_time_limit(900, std::chrono::steady_clock::now(), HostKind::kExexml, "PRD", false);
+  start_time_limit(900, std::chrono::steady_clock::now(), "PRD");
   const std::string subjects[] = {"BIN", "A&B<C>\x01", "K\xE4se", std::string(5000, '&'), "BIN"};
   for (bool open : {false, true}) {
-    if (open) print_document_opening("");
+    if (open) print_document_opening("", HostKind::kExexml);
     for (const std::string& subject : subjects) {
       SCOPED_TRACE(subject.substr(0, 20) + (open ? " (document open)" : ""));
       name_time_limit_subject(subject);

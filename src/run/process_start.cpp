@@ -1,0 +1,19 @@
+#include "run/process_start.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "run/run_ending.h"
+#include "run/run_state.h"
+#include "run/sensor.h"
+
+namespace kestrovan {
+
+int run_process(int argc, char** argv) {
+  if (!platform::fill_standard_descriptors()) return kExitReportedFailure;
+  return run_catching_failures(
+      [argc, argv] { return run_sensor(std::vector<std::string>(argv, argv + argc)); });
+}
+
+}  // namespace kestrovan

@@ -44,6 +44,42 @@ TEST(RefusalRecord, FormatAndParseGiveTheSameRecord) {
   EXPECT_EQ(parse_refusal_file(crlf)->target, written.target);
 }
 
+// The refusal files that tests/scenarios/refused_logon.scn lays out are the
+// sensor's own text for those refusals: the salt is fixed there, the rest is
+// what this code writes.
+TEST(RefusalRecord, TheScenariosFilesAreWhatTheSensorWrites) {
+  const std::string header =
+      "# Kestrovan: SAP refused this logon. The sensor does not log on with these\n"
+      "# credentials again, so that SAP does not lock the user. Correct the profile\n"
+      "# (a changed password, user, client or target logs on at once), or delete\n"
+      "# this file to let the next run try the same credentials again.\n"
+      "Refused=2026-05-04 18:40:12\n"
+      "Reason=Name or password is incorrect (repeat logon): logon to PRD client 100 user "
+      "MONITOR refused\n"
+      "Destination=PRD\n"
+      "Target=host prd, system number 0\n"
+      "Client=100\n"
+      "User=MONITOR\n"
+      "Salt=30313233343536373839616263646566\n"
+      "Iterations=1000\n";
+  struct Row {
+    const char* password;
+    const char* digest;
+  };
+  const Row rows[] = {
+      {"Geheim99", "749535907c3c1e2b4e34e79fa21a89c5ca9f80e6715918a86b3953b922b38cc4"},
+      {"Falsch11", "de59c978867b2b03679cefbbc0f05a4f0ae72aff78e78d0e2b5d80c1e10faeba"},
+  };
+  for (const Row& row : rows) {
+    RefusalRecord refused = make_refusal_record(
+        {"PRD", "host prd, system number 0", "100", "MONITOR"}, row.password,
+        "Name or password is incorrect (repeat logon): logon to PRD client 100 user MONITOR "
+        "refused",
+        "2026-05-04 18:40:12", kSalt, 1000);
+    EXPECT_EQ(format_refusal_file(refused), header + "Digest=" + row.digest + "\n") << row.password;
+  }
+}
+
 TEST(RefusalRecord, DamagedFilesAreNoRecord) {
   const std::string good = format_refusal_file(record());
   auto replaced = [&](const std::string& line, const std::string& by) {

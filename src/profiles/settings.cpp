@@ -25,7 +25,7 @@ std::optional<unsigned> number_in_range(const std::string& text, unsigned maximu
 Failure parse_settings(std::string_view text, Settings& settings) {
   settings = Settings{};
   std::optional<std::string> host_kind;
-  std::string rfc_library, timeout, parallel;
+  std::string rfc_library, timeout, parallel, retry_refused_logon;
   text = without_bom(text);
   while (!text.empty()) {
     std::size_t end = text.find('\n');
@@ -42,6 +42,7 @@ Failure parse_settings(std::string_view text, Settings& settings) {
     if (equals_ignoring_case(name, "RfcLibrary")) rfc_library = value;
     if (equals_ignoring_case(name, "Timeout")) timeout = value;
     if (equals_ignoring_case(name, "Parallel")) parallel = value;
+    if (equals_ignoring_case(name, "RetryRefusedLogon")) retry_refused_logon = value;
   }
   Settings parsed;
   if (host_kind) {
@@ -59,6 +60,12 @@ Failure parse_settings(std::string_view text, Settings& settings) {
     auto count = number_in_range(parallel, kMaxParallel);
     if (!count) return "Error 1044: Invalid Parallel " + parallel + " in Kestrovan.ini found...";
     parsed.parallel = *count;
+  }
+  if (equals_ignoring_case(retry_refused_logon, "yes")) {
+    parsed.retry_refused_logon = true;
+  } else if (!retry_refused_logon.empty() && !equals_ignoring_case(retry_refused_logon, "no")) {
+    return "Error 1082: Invalid RetryRefusedLogon " + retry_refused_logon +
+           " in Kestrovan.ini found...";
   }
   settings = parsed;
   return std::nullopt;

@@ -13,6 +13,10 @@
 //                           empty: no limit
 //   Parallel=8              systems of a global run in their turn at once
 //                           (1 to 32); absent or empty: 1
+//   RetryRefusedLogon=yes   log on at every run, also with credentials SAP
+//                           refused before; no, absent or empty: a refused
+//                           logon is remembered beside the profile and not
+//                           tried again with the same credentials
 //
 // Without the file every setting keeps its default.
 #pragma once
@@ -36,6 +40,7 @@ struct Settings {
   std::string rfc_library;       // empty: the built-in library
   unsigned timeout_seconds = 0;  // 0: no limit
   unsigned parallel = 1;
+  bool retry_refused_logon = false;
 };
 
 // The settings the text gives; the error message for a value that is not

@@ -91,6 +91,30 @@ TEST(Settings, TimeoutAndParallel) {
   }
 }
 
+TEST(Settings, RetryRefusedLogon) {
+  struct Row {
+    std::string settings;
+    bool retry;
+    std::string error;
+  };
+  const Row rows[] = {
+      {"", false, ""},
+      {"RetryRefusedLogon=\n", false, ""},
+      {"RetryRefusedLogon=no\n", false, ""},
+      {"retryrefusedlogon = YES\n", true, ""},
+      {"RetryRefusedLogon=yes\nRetryRefusedLogon=No\n", false, ""},
+      {"RetryRefusedLogon=1\n", false,
+       "Error 1082: Invalid RetryRefusedLogon 1 in Kestrovan.ini found..."},
+      {"RetryRefusedLogon=yes please\n", false,
+       "Error 1082: Invalid RetryRefusedLogon yes please in Kestrovan.ini found..."},
+  };
+  for (const Row& row : rows) {
+    Settings settings;
+    EXPECT_EQ(parse_settings(row.settings, settings).value_or(""), row.error) << row.settings;
+    EXPECT_EQ(settings.retry_refused_logon, row.retry) << row.settings;
+  }
+}
+
 TEST(Settings, ByteOrderMarkIsSkipped) {
   Settings settings;
   EXPECT_FALSE(parse_settings("\xEF\xBB\xBFHostKind=Quendar\n", settings));

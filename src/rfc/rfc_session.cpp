@@ -14,6 +14,8 @@ RfcFunctions& bound() {
 
 char* reference(std::string& text) { return text.empty() ? nullptr : text.data(); }
 
+thread_local unsigned long logon_attempts = 0;
+
 }  // namespace
 
 void bind_rfc_library(const RfcFunctions& functions) { bound() = functions; }
@@ -65,6 +67,7 @@ RfcConnection RfcConnection::open(const LogonTexts& texts) {
     logon.r3 = {reference(t.hostname), t.sysnr, reference(t.gwhost), reference(t.gwservice)};
     options.connopt = &logon.r3;
   }
+  ++logon_attempts;
   connection.handle_ = bound().open(&options);
   return connection;
 }
@@ -74,6 +77,7 @@ RfcConnection RfcConnection::open_ex(const std::string& connect) {
   connection.logon_ = std::make_unique<Logon>();
   connection.logon_->connect = connect;
   RFC_ERROR_INFO_EX error{};
+  ++logon_attempts;
   connection.handle_ = bound().open_ex(connection.logon_->connect.data(), &error);
   return connection;
 }
@@ -145,6 +149,8 @@ RFC_ERROR_INFO last_rfc_error() {
   bound().last_error(&error);
   return error;
 }
+
+unsigned long logon_attempts_on_thread() { return logon_attempts; }
 
 void close_thread_connections() { bound().close(RFC_HANDLE_NULL); }
 

@@ -100,6 +100,12 @@ void install_error_handler(RFC_ERROR_HANDLER handler);
 // RfcLastError into a zeroed record.
 RFC_ERROR_INFO last_rfc_error();
 
+// How many logons (RfcOpen, RfcOpenEx) the calling thread has asked the
+// library for. The library's last error stays from an earlier failure until
+// the next one: a caller compares this count before and after a logon to
+// tell whether the error belongs to it at all.
+unsigned long logon_attempts_on_thread();
+
 // RfcClose(RFC_HANDLE_NULL): every connection of the calling thread. Only the
 // fatal-error report uses it, as the process is about to end.
 void close_thread_connections();

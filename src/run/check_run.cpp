@@ -9,6 +9,7 @@
 #include "profiles/settings.h"
 #include "rfc/connection.h"
 #include "rfc/diagnostics.h"
+#include "rfc/refused_logon.h"
 #include "rfc/rfc_functions.h"
 #include "run/run_state.h"
 #include "run/startup.h"
@@ -84,8 +85,36 @@ void show_profile_fields(const ConnectionParameters& p) {
   line("Gwservice", p.gwservice);
 }
 
+// A refused logon remembered for the profile at `profile_path`, as a run
+// would find it (read only; a line only when a file is there). Returns the
+// message of a run that would stop.
+Failure show_refusal(bool retry, const std::string& profile_path,
+                     const ConnectionParameters& parameters, const RunOptions& options) {
+  if (retry) return std::nullopt;
+  std::string file = refusal_file_path(profile_path);
+  RefusalLookup lookup =
+      look_up_refusal(file, logon_target(parameters, options), parameters.password);
+  switch (lookup.what) {
+    case Remembered::kNothing:
+      return std::nullopt;
+    case Remembered::kOtherLogon:
+      line("Refused logon", file + ": refused at " + lookup.record.refused_at +
+                                " for other credentials or another target; a run logs on and "
+                                "deletes the file when SAP accepts the logon");
+      return std::nullopt;
+    case Remembered::kThisLogon:
+      line("Refused logon", file + ": these credentials, refused at " + lookup.record.refused_at);
+      break;
+    case Remembered::kUnreadable:
+      line("Refused logon", file + ": cannot be read");
+      break;
+  }
+  return refusal_stop_message(lookup, file);
+}
+
 // One system of a listing: its profile as a global run would take it.
-void show_listed_system(const std::string& folder, const std::string& name) {
+void show_listed_system(const std::string& folder, const std::string& name, bool retry,
+                        const RunOptions& options) {
   std::FILE* file = name.empty() ? nullptr : platform::open_for_reading(folder + name);
   if (!file) {
     line("System", name + ": no profile file (counted, not checked)");
@@ -96,15 +125,19 @@ void show_listed_system(const std::string& folder, const std::string& name) {
   if (!fault) fault = check_profile(parameters, name);
   line("System", name + (!fault ? ": " + parameters.destination + " on " + parameters.hostname
                                 : ": invalid profile, no logon (Rfc Failure)"));
+  if (!fault && show_refusal(retry, folder + name, parameters, options)) {
+    line("Refused logon", name + ": not logged on, counts as Rfc Failure");
+  }
 }
 
-int check_global(RunState& state) {
+int check_global(RunState& state, bool retry) {
   GlobalListing listing;
   if (Failure error = read_global_listing(listing_request(state), listing)) return verdict(*error);
   line("Item", listing.item);
   unsigned systems = 0;
   while (has_more_profiles(listing)) {
-    show_listed_system(state.location.profile_directory, take_profile_name(listing));
+    show_listed_system(state.location.profile_directory, take_profile_name(listing), retry,
+                       state.startup.options);
     ++systems;
   }
   line("Systems", std::to_string(systems));
@@ -178,7 +211,8 @@ int run_check(const std::vector<std::string>& arguments) {
   for (const std::string& place : recording.tried) line("Searched", place);
   if (error) return verdict(*error);
   line(is_global_run(state.location.run_kind) ? "Listing" : "Profile", state.location.path());
-  if (is_global_run(state.location.run_kind)) return check_global(state);
+  if (is_global_run(state.location.run_kind))
+    return check_global(state, settings.retry_refused_logon);
 
   std::FILE* file = platform::open_for_reading(state.location.path());
   if (!file) return verdict(profile_missing_message(state.location.profile_name));
@@ -209,6 +243,10 @@ int run_check(const std::vector<std::string>& arguments) {
                            ? "in the working directory"
                            : "not in the working directory: the built-in library refuses "
                              "every logon");
+  }
+  if (Failure stop = show_refusal(settings.retry_refused_logon, state.location.path(),
+                                  state.parameters, startup.options)) {
+    return verdict(*stop);
   }
   return verdict("");
 }

@@ -12,6 +12,7 @@
 #include "profiles/profile_reader.h"
 #include "rfc/connection.h"
 #include "rfc/diagnostics.h"
+#include "rfc/refused_logon.h"
 #include "run/parallel_turns.h"
 #include "run/progress.h"
 #include "run/run_ending.h"
@@ -37,6 +38,7 @@ struct TurnContext {
   const RunOptions& options;
   const std::string& profile_directory;
   TypeHandles& types;
+  bool retry_refused_logon;
 };
 
 // One system's turn: its profile, logon, both calls and the close, all on the
@@ -60,9 +62,14 @@ TurnResult take_turn(const TurnContext& context, const std::string& name) {
   // An invalid profile is not logged on: a logon with incomplete data could
   // only fail, and failed logons lock SAP users.
   if (profile_fault) return result;
+  // Nor are credentials that SAP refused before.
+  RefusalGuard refusals(!context.retry_refused_logon, context.profile_directory + name, parameters,
+                        options);
+  if (refusals.stop_before_logon()) return result;
   Announce announce;
   if (options.progress) announce = [&](const std::string& text) { result.announcements += text; };
   RfcConnection connection = open_connection(parameters, options, announce);
+  refusals.after_logon(connection.is_open());
   if (!connection.is_open()) return result;
 
   SystemInformation information;
@@ -192,7 +199,8 @@ int run_global_listing(RunState& state) {
   std::vector<std::string> names;
   while (has_more_profiles(listing)) names.push_back(take_profile_name(listing));
   Counters counters;
-  TurnContext context{startup.options, state.location.profile_directory, state.types};
+  TurnContext context{startup.options, state.location.profile_directory, state.types,
+                      state.retry_refused_logon};
   if (auto exit_code = take_turns(state, context, names, counters)) return *exit_code;
 
   begin_text(state.document);

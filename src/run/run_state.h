@@ -22,7 +22,8 @@ struct RunState {
   SystemInformation system_information;
   TypeHandles types;
   RfcConnection connection;
-  unsigned parallel = 1;  // systems of a global run in their turn at once
+  unsigned parallel = 1;             // systems of a global run in their turn at once
+  bool retry_refused_logon = false;  // log on even with credentials SAP refused
 };
 
 inline constexpr int kExitDone = 0;

@@ -44,6 +44,7 @@ int run_sensor(const std::vector<std::string>& arguments) {
   if (auto error = read_settings(settings)) return end_with_error(state, *error);
   state.document.host = settings.host;
   state.parallel = settings.parallel;
+  state.retry_refused_logon = settings.retry_refused_logon;
   if (settings.timeout_seconds > 0) {
     start_time_limit(settings.timeout_seconds, started, startup.profile_argument);
   }

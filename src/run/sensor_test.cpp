@@ -1,9 +1,11 @@
 // Whole runs in-process, where the system log can be watched: the trace
 // events of a run, and that no password reaches standard output, the trace
-// file or the system log, whatever fails.
+// file, the refusal file or the system log, whatever fails.
 #include "run/sensor.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include "platform/platform.h"
 #include "rfcsim.h"
@@ -75,8 +77,13 @@ TEST_F(WholeRun, NoPasswordAnywhereWhateverFails) {
     std::string out = run(kSystem + fault, exit_code);
     EXPECT_EQ(exit_code, expected_exit) << fault;
     std::string trace = exists("Dev_Rfc.Trc") ? read("Dev_Rfc.Trc") : "";
+    // A refused logon is remembered beside the profile; each fault here
+    // starts without that memory, so that every run logs on.
+    std::string refusal = exists("PRD.P00.refused") ? read("PRD.P00.refused") : "";
+    std::remove("PRD.P00.refused");
     EXPECT_EQ(out.find("Geheim99"), std::string::npos) << fault;
     EXPECT_EQ(trace.find("Geheim99"), std::string::npos) << fault;
+    EXPECT_EQ(refusal.find("Geheim99"), std::string::npos) << fault;
     for (const std::string& line : logged) {
       EXPECT_EQ(line.find("Geheim99"), std::string::npos) << fault;
     }

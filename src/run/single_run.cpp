@@ -8,6 +8,7 @@
 #include "profiles/profile_reader.h"
 #include "rfc/connection.h"
 #include "rfc/diagnostics.h"
+#include "rfc/refused_logon.h"
 #include "run/progress.h"
 #include "run/time_limit.h"
 
@@ -25,6 +26,11 @@ int run_single_profile(RunState& state) {
   }
   if (Failure error = check_profile(state.parameters, name)) return end_with_error(state, *error);
   name_time_limit_subject(state.parameters.destination);
+  // Credentials SAP refused before are not tried again: repeated failed
+  // logons would lock the user.
+  RefusalGuard refusals(!state.retry_refused_logon, state.location.path(), state.parameters,
+                        options);
+  if (Failure stop = refusals.stop_before_logon()) return end_with_error(state, *stop);
 
   trace_event(options, static_cast<int>(state.connection.handle()), "program started",
               startup.program_path);
@@ -46,6 +52,7 @@ int run_single_profile(RunState& state) {
   Announce announce;
   if (options.progress) announce = [](const std::string& text) { print(text); };
   state.connection = open_connection(state.parameters, options, announce);
+  refusals.after_logon(state.connection.is_open());
   if (!state.connection.is_open()) {
     // The reason (wrong password, host not reached) is in the trace file.
     return end_with_trace_hint(

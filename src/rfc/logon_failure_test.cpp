@@ -1,0 +1,114 @@
+#include "rfc/logon_failure.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "rfc/connection.h"
+#include "rfcsim.h"
+#include "support/test_directory.h"
+
+namespace kestrovan {
+namespace {
+
+using testing_support::TestDirectory;
+
+RFC_ERROR_INFO record(const char* key, const std::string& message) {
+  RFC_ERROR_INFO error;
+  std::memset(&error, 0, sizeof error);
+  std::strncpy(error.key, key, sizeof error.key - 1);
+  std::strncpy(error.message, message.c_str(), sizeof error.message - 1);
+  return error;
+}
+
+TEST(ClassifyLogonError, KeysDecideTheKind) {
+  struct Row {
+    const char* key;
+    LogonFailureKind kind;
+  };
+  const Row rows[] = {
+      {"RFC_ERROR_LOGON_FAILURE", LogonFailureKind::kRefused},
+      {"rfc_error_logon_failure  ", LogonFailureKind::kRefused},
+      {"RFC_ERROR_COMMUNICATION", LogonFailureKind::kNotReached},
+      {"RFC_ERROR_SYSTEM_FAILURE", LogonFailureKind::kOther},
+      {"RFC_ERROR_LOGON_FAILUREX", LogonFailureKind::kOther},
+      {"", LogonFailureKind::kOther},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(classify_logon_error(record(row.key, "text")).kind, row.kind) << row.key;
+  }
+}
+
+TEST(ClassifyLogonError, TextIsOneLineAndCut) {
+  EXPECT_EQ(classify_logon_error(record("K", "  Name or\r\npassword\tincorrect ")).text,
+            "Name or  password incorrect");
+  std::string longer(kLogonFailureTextLimit - 1, 'x');
+  longer += "\xc3\xa4tail";  // a two-byte character across the limit
+  std::string text = classify_logon_error(record("K", longer)).text;
+  EXPECT_EQ(text, std::string(kLogonFailureTextLimit - 1, 'x'));
+  // A message that fills its whole field without a zero byte stays within it.
+  RFC_ERROR_INFO full = record("K", "");
+  std::memset(full.message, 'm', sizeof full.message);
+  EXPECT_EQ(classify_logon_error(full).text, std::string(kLogonFailureTextLimit, 'm'));
+}
+
+class WatchedLogon : public TestDirectory {
+ protected:
+  void SetUp() override {
+    TestDirectory::SetUp();
+    rfcsim::reset_library();
+    write("SapSim.ini", "[BIN]\nashost=sapbin01\nsysnr=2\nclient=100\nuser=abc\npasswd=Geheim99\n");
+    parameters.destination = "BIN";
+    parameters.client = "100";
+    parameters.user = "ABC";
+    parameters.password = "Geheim99";
+    parameters.hostname = "sapbin01";
+    parameters.sysnr = "02";
+  }
+  void TearDown() override {
+    rfcsim::reset_library();
+    TestDirectory::TearDown();
+  }
+
+  LogonFailure failed_logon(const ConnectionParameters& p) {
+    LogonWatch watch;
+    RfcConnection connection = open_connection(p, parse_run_options(""), nullptr);
+    EXPECT_FALSE(connection.is_open());
+    return watch.failure();
+  }
+
+  ConnectionParameters parameters;
+};
+
+TEST_F(WatchedLogon, RefusedNotReachedAndOther) {
+  ConnectionParameters wrong = parameters;
+  wrong.password = "Falsch11";
+  LogonFailure refused = failed_logon(wrong);
+  EXPECT_EQ(refused.kind, LogonFailureKind::kRefused);
+  EXPECT_NE(refused.text.find("Name or password is incorrect"), std::string::npos);
+  EXPECT_EQ(refused.text.find("Falsch11"), std::string::npos);
+
+  ConnectionParameters elsewhere = parameters;
+  elsewhere.hostname = "nowhere";
+  EXPECT_EQ(failed_logon(elsewhere).kind, LogonFailureKind::kNotReached);
+
+  write("SapRfc.BIN", "DEST=OTHER\nASHOST=sapbin01\n");
+  EXPECT_EQ(failed_logon(parameters).kind, LogonFailureKind::kOther);
+}
+
+// A refusal stays the library's last error; a later logon that fails before
+// it reaches the library must not inherit it.
+TEST_F(WatchedLogon, AnEarlierRefusalIsNotTakenForThisLogon) {
+  ConnectionParameters wrong = parameters;
+  wrong.password = "Falsch11";
+  EXPECT_EQ(failed_logon(wrong).kind, LogonFailureKind::kRefused);
+  write("SapRfc.BIN", "DEST=BIN\nASHOST=sapbin01\nSYSNR=02\n");
+  std::filesystem::create_directory("SapRfc.ini");  // the copy cannot be made
+  LogonFailure failure = failed_logon(parameters);
+  EXPECT_EQ(failure.kind, LogonFailureKind::kOther);
+  EXPECT_EQ(failure.text, "");
+}
+
+}  // namespace
+}  // namespace kestrovan

@@ -4,6 +4,7 @@
 #include "calls/system_info.h"
 #include "common/version.h"
 #include "output/dictionary_document.h"
+#include "platform/file_checks.h"
 #include "platform/platform.h"
 #include "profiles/profile_reader.h"
 #include "rfc/connection.h"
@@ -42,7 +43,9 @@ int run_single_profile(RunState& state) {
 
   Announce announce;
   if (options.progress) announce = [](const std::string& text) { print(text); };
-  state.connection = open_connection(state.parameters, options, announce);
+  Failure before_logon;
+  state.connection = open_connection(state.parameters, options, announce, name, before_logon);
+  if (before_logon) return end_with_error(state, *before_logon);
   if (!state.connection.is_open()) {
     // The reason (wrong password, host not reached) is in the trace file.
     return end_with_trace_hint(
@@ -67,7 +70,7 @@ int run_single_profile(RunState& state) {
 
   write_dictionary_document(state.document, options, state.parameters.destination, dictionary);
   print_final(state.document.text);
-  platform::remove_file(std::string(kTraceFileName));
+  platform::remove_regular_file(std::string(kTraceFileName));
   if (startup.options.progress) print(end_line(platform::local_time_text()) + "\n");
   return kExitDone;
 }

@@ -5,7 +5,9 @@
 //   ERROR       <what failed>
 //          ======> <detail>             (only when there is more to say)
 //
-// Passwords never go into it.
+// Passwords never go into it. The file is appended to only when it is a
+// regular file with one link (append_file.h): a link or anything else
+// planted at its name gets nothing.
 #pragma once
 
 #include <string>

@@ -18,6 +18,9 @@
 //   dir PATH                        an empty directory
 //   fifo PATH                       a named pipe (POSIX only)
 //   symlink PATH TARGET             a symbolic link
+//   hardlink PATH FILE              a second name of the laid-out FILE
+//   chmod PATH OCTAL                the mode of a laid-out path (`.`: the
+//                                   working directory), set last
 //   stdout [MODS] <<END             the expected standard output
 //   stdout-more [MODS] <<END        more of it, after what is expected so far
 //   stdout-more gen COUNT TEXT      more of it: COUNT copies of TEXT (esc rules)
@@ -34,6 +37,7 @@
 //   max-seconds N                   the run ends within N seconds
 //   expect-file PATH [MODS] <<END   a file that must exist with this content
 //   expect-absent PATH              a file that must not exist
+//   expect-dir PATH                 a folder that must still be there
 //   expect-unchanged PATH           a laid-out file that must be untouched
 //   expect-same PATH OTHER          two files with the same bytes after the run
 //   expect-nowhere TEXT             TEXT in neither the output nor any file left
@@ -46,6 +50,9 @@
 // PATH is relative to the working directory; `bin/...` is the executable's
 // folder (where Kestrovan.ini lives); `C:/...` is the Wine prefix's C: drive.
 // The working directory is drive D: under Wine and its current directory.
+// Paths may leave it (`../outside/victim`): the case folder holds it.
+// Everything is laid out with the umask 022, whatever the runner's caller
+// set, so that modes are the same on every machine.
 // Expected texts may hold {{TIME}} (HH:MM:SS) and {{*}} (anything on a line);
 // {{VERSION}} stands for the version text given as --version-text.
 //
@@ -99,6 +106,8 @@ struct Case {
   std::vector<std::string> dirs;
   std::vector<std::string> fifos;
   std::vector<std::pair<std::string, std::string>> symlinks;
+  std::vector<std::pair<std::string, std::string>> hardlinks;
+  std::vector<std::pair<std::string, std::string>> modes;
   std::vector<std::pair<std::string, std::string>> same_files;
   std::vector<std::string> secrets;
   bool has_stdout = false;
@@ -107,6 +116,7 @@ struct Case {
   bool has_exit = false;
   std::vector<FileSpec> expected_files;
   std::vector<std::string> absent_files;
+  std::vector<std::string> expected_dirs;
   std::vector<std::string> unchanged_files;
   std::vector<std::pair<std::string, std::string>> libraries;  // key, path
   bool linked_only = false;
@@ -289,12 +299,18 @@ class Parser {
       if (applies) c.fifos.push_back(tokens.at(0));
     } else if (keyword == "symlink") {
       if (applies) c.symlinks.push_back({tokens.at(0), tokens.at(1)});
+    } else if (keyword == "hardlink") {
+      if (applies) c.hardlinks.push_back({tokens.at(0), tokens.at(1)});
+    } else if (keyword == "chmod") {
+      if (applies) c.modes.push_back({tokens.at(0), tokens.at(1)});
     } else if (keyword == "expect-same") {
       if (applies) c.same_files.push_back({tokens.at(0), tokens.at(1)});
     } else if (keyword == "expect-nowhere") {
       if (applies) c.secrets.push_back(rest);
     } else if (keyword == "expect-absent") {
       if (applies) c.absent_files.push_back(tokens.at(0));
+    } else if (keyword == "expect-dir") {
+      if (applies) c.expected_dirs.push_back(tokens.at(0));
     } else if (keyword == "expect-unchanged") {
       if (applies) c.unchanged_files.push_back(tokens.at(0));
     } else if (keyword == "output-to") {
@@ -617,6 +633,7 @@ struct Runner {
       write_file(place(file.path), file.content);
       laid_out[file.path] = file.content;
     }
+    for (const auto& [link, file] : c.hardlinks) fs::create_hard_link(place(file), place(link));
     for (const auto& [key, path] : c.libraries) {
       auto found = library_files.find(key);
       if (found == library_files.end()) return {{"no --library-file " + key}};
@@ -624,6 +641,10 @@ struct Runner {
       fs::copy_file(found->second, place(path), fs::copy_options::overwrite_existing);
     }
     if (!rfc_library.empty() || !ini_lines.empty()) put_settings();
+    for (const auto& [path, mode] : c.modes) {
+      fs::permissions(path == "." ? work() : place(path),
+                      static_cast<fs::perms>(std::stoul(mode, nullptr, 8)));
+    }
     std::vector<std::string> command;
     std::vector<std::string> environment;
     if (mode == "wine") {
@@ -675,6 +696,10 @@ struct Runner {
         failures.push_back(
             {"file " + path + " should not exist:\n" + show(read_file(place(path)))});
     }
+    for (const std::string& path : c.expected_dirs) {
+      if (!fs::is_directory(fs::symlink_status(place(path))))
+        failures.push_back({"folder " + path + " is gone"});
+    }
     for (const std::string& path : c.unchanged_files) {
       auto found = laid_out.find(path);
       if (found == laid_out.end() || !fs::exists(place(path)) ||
@@ -721,6 +746,7 @@ std::vector<Line> read_lines(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  umask(022);
   Runner runner;
   runner.mode = "native";
   std::vector<std::string> files;

@@ -1,31 +1,78 @@
 #include "rfc/connection.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "common/text.h"
+#include "platform/file_lock.h"
 #include "platform/platform.h"
+#include "platform/replace_file.h"
+#include "rfc/connect_string.h"
 #include "rfc/diagnostics.h"
 
 namespace kestrovan {
 
 namespace {
 
+std::atomic<long long> lock_wait_milliseconds{kSapRfcLockWaitSeconds * 1000LL};
+
 std::string padded(std::string text, std::size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
   return text;
 }
 
-// Copies the per-destination file into "SapRfc.ini" byte for byte.
-bool install_sap_rfc_ini(std::FILE* source) {
-  std::FILE* target = platform::create_for_writing(std::string(kSapRfcIni));
-  if (!target) return false;
+// The per-destination file's bytes; false when it is no regular file or
+// cannot be read whole.
+bool read_per_destination_file(std::FILE* source, std::string& content) {
   char buffer[65536];
   std::size_t count;
-  bool written = true;
-  while ((count = std::fread(buffer, 1, sizeof buffer, source)) > 0) {
-    written = written && std::fwrite(buffer, 1, count, target) == count;
+  while ((count = std::fread(buffer, 1, sizeof buffer, source)) > 0) content.append(buffer, count);
+  return !std::ferror(source);
+}
+
+// True for "ini" in any letter case with any trailing dots and blanks.
+bool names_sap_rfc_ini(std::string_view destination) {
+  while (!destination.empty() && (destination.back() == '.' || destination.back() == ' '))
+    destination.remove_suffix(1);
+  return to_upper(destination) == "INI";
+}
+
+// Logs on through the per-destination file: SapRfc.ini replaced by its
+// bytes, the lock file held until RfcOpenEx has read it.
+RfcConnection open_through_ini(const ConnectionParameters& parameters, const RunOptions& options,
+                               const std::string& ini_name, std::FILE* ini, Failure& before_logon) {
+  std::string content;
+  const bool read = read_per_destination_file(ini, content);
+  std::fclose(ini);
+  if (!read) return RfcConnection();
+  // The library reads SapRfc.ini while it logs on: one such logon at a time,
+  // within this process and among the sensors of this working directory.
+  static std::mutex shared_ini;
+  std::lock_guard<std::mutex> lock(shared_ini);
+  platform::FileLock file_lock;
+  std::string reason;
+  switch (file_lock.acquire(std::string(kSapRfcLock),
+                            std::chrono::milliseconds(lock_wait_milliseconds.load()), reason)) {
+    case platform::FileLock::Result::kHeld:
+      break;
+    case platform::FileLock::Result::kNotOpened:
+      before_logon = "Error 1061: Lock file " + std::string(kSapRfcLock) + " cannot be used (" +
+                     reason + "); no logon through " + ini_name + "...";
+      return RfcConnection();
+    case platform::FileLock::Result::kTimedOut:
+      before_logon = "Error 1060: " + std::string(kSapRfcIni) + " held by another logon for " +
+                     std::to_string(lock_wait_milliseconds.load() / 1000) + " s (lock file " +
+                     std::string(kSapRfcLock) + "); no logon through " + ini_name + "...";
+      return RfcConnection();
   }
-  return std::fclose(target) == 0 && written;
+  if (!platform::replace_file(std::string(kSapRfcIni), content, reason)) {
+    before_logon = "Error 1063: " + std::string(kSapRfcIni) + " cannot be written (" + reason +
+                   "); no logon through " + ini_name + "...";
+    return RfcConnection();
+  }
+  RfcConnection connection = RfcConnection::open_ex(make_connect_string(parameters));
+  trace_event(options, static_cast<int>(connection.handle()), "RfcOpenEx called", "");
+  return connection;
 }
 
 }  // namespace
@@ -48,21 +95,18 @@ LogonTexts make_logon_texts(const ConnectionParameters& parameters, const RunOpt
   return texts;
 }
 
-std::string make_connect_string(const ConnectionParameters& parameters) {
-  return "CLIENT=" + parameters.client + " USER=" + parameters.user +
-         " PASSWD=" + parameters.password + " LANG=D DEST=" + parameters.destination;
-}
-
 std::string per_destination_ini_name(std::string_view destination) {
   if (destination.empty() || destination.find_first_of("\\/:") != std::string_view::npos ||
-      destination.find("..") != std::string_view::npos) {
+      destination.find("..") != std::string_view::npos || names_sap_rfc_ini(destination)) {
     return {};
   }
   return "SapRfc." + std::string(destination);
 }
 
 RfcConnection open_connection(const ConnectionParameters& parameters, const RunOptions& options,
-                              const Announce& announce) {
+                              const Announce& announce, const std::string& profile_name,
+                              Failure& before_logon) {
+  before_logon.reset();
   std::string ini_name = per_destination_ini_name(parameters.destination);
   std::FILE* ini = ini_name.empty() ? nullptr : platform::open_for_reading(ini_name);
   if (!ini) {
@@ -70,17 +114,17 @@ RfcConnection open_connection(const ConnectionParameters& parameters, const RunO
     trace_event(options, static_cast<int>(connection.handle()), "RfcOpen called", "");
     return connection;
   }
-
+  if (Failure fault = connect_string_fault(parameters, profile_name, ini_name)) {
+    std::fclose(ini);
+    before_logon = fault;
+    return RfcConnection();
+  }
   if (announce) announce("* SapRfc.Ini.......: " + parameters.destination + "<\n");
-  // The library reads SapRfc.ini while it logs on: one such logon at a time.
-  static std::mutex shared_ini;
-  std::lock_guard<std::mutex> lock(shared_ini);
-  bool installed = install_sap_rfc_ini(ini);
-  std::fclose(ini);
-  if (!installed) return RfcConnection();
-  RfcConnection connection = RfcConnection::open_ex(make_connect_string(parameters));
-  trace_event(options, static_cast<int>(connection.handle()), "RfcOpenEx called", "");
-  return connection;
+  return open_through_ini(parameters, options, ini_name, ini, before_logon);
+}
+
+void set_sap_rfc_lock_wait(std::chrono::milliseconds wait) {
+  lock_wait_milliseconds = wait.count();
 }
 
 }  // namespace kestrovan

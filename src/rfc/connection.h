@@ -5,15 +5,21 @@
 // other mode the R/3 options (host and system number). When the working
 // directory holds "SapRfc." + destination, that file is copied byte for byte
 // to "SapRfc.ini" and the logon goes through RfcOpenEx with a connect string.
+// The copy is a new file renamed over "SapRfc.ini" (nothing standing at that
+// name is written through), and from the copy until RfcOpenEx has returned
+// the sensor holds the lock file "SapRfc.lck", so that sensors sharing the
+// working directory, like the turns of one run, log on one at a time.
 //
 // ",HOST=name" and ",NO=nn" in the options override the host name and the
 // system number (value up to the next blank or comma; empty: no host, 0).
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "common/failure.h"
 #include "common/run_options.h"
 #include "profiles/connection_parameters.h"
 #include "rfc/rfc_session.h"
@@ -23,15 +29,18 @@ namespace kestrovan {
 inline constexpr std::size_t kUserPadding = 12;
 inline constexpr std::size_t kPasswordPadding = 10;
 inline constexpr std::string_view kSapRfcIni = "SapRfc.ini";
+inline constexpr std::string_view kSapRfcLock = "SapRfc.lck";
+// How long a logon waits for another sensor's logon through SapRfc.ini
+// before its run ends (the time limit may end it earlier).
+inline constexpr unsigned kSapRfcLockWaitSeconds = 30;
 
 LogonTexts make_logon_texts(const ConnectionParameters& parameters, const RunOptions& options);
 
-// "CLIENT=c USER=u PASSWD=p LANG=D DEST=d", user and password unpadded.
-std::string make_connect_string(const ConnectionParameters& parameters);
-
 // "SapRfc." + destination, or empty when the destination is no plain file
 // name (holds a folder separator, a colon or ".."), so that a profile cannot
-// make the sensor copy a file from elsewhere.
+// make the sensor copy a file from elsewhere, and when the name would be
+// SapRfc.ini itself ("ini" in any letter case, also with trailing dots or
+// blanks, which Windows drops from file names).
 std::string per_destination_ini_name(std::string_view destination);
 
 // How a logon through the per-destination file is announced as progress
@@ -41,7 +50,16 @@ using Announce = std::function<void(const std::string& text)>;
 
 // Logs on; the result is not open when no connection was made. Logons
 // through per-destination files take turns, since they share SapRfc.ini.
+// `before_logon` is set, and no logon tried, when the logon through the
+// per-destination file cannot be made safely: a profile value the connect
+// string cannot carry (see connect_string.h), SapRfc.ini not written, the
+// lock file unusable or held by another sensor past the wait's bound.
+// `profile_name` names the profile in those messages.
 RfcConnection open_connection(const ConnectionParameters& parameters, const RunOptions& options,
-                              const Announce& announce);
+                              const Announce& announce, const std::string& profile_name,
+                              Failure& before_logon);
+
+// Test seam: how long open_connection waits for the lock file.
+void set_sap_rfc_lock_wait(std::chrono::milliseconds wait);
 
 }  // namespace kestrovan

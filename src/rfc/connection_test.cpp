@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "platform/file_lock.h"
 #include "rfcsim.h"
 #include "support/test_directory.h"
 
@@ -80,17 +83,25 @@ TEST(LogonTexts, HostAndNumberOverrides) {
   }
 }
 
-TEST(ConnectString, UnpaddedAndUnquoted) {
-  EXPECT_EQ(make_connect_string(parameters()),
-            "CLIENT=100 USER=ABC PASSWD=Geheim99 LANG=D DEST=BIN");
-}
-
 TEST(PerDestinationIni, OnlyPlainFileNames) {
   EXPECT_EQ(per_destination_ini_name("BIN"), "SapRfc.BIN");
   for (const char* unsafe : {"..", "../etc/passwd", "a/b", "a\\b", "C:x", "", "x..y"}) {
     EXPECT_EQ(per_destination_ini_name(unsafe), "") << unsafe;
   }
 }
+
+// A per-destination file that would be SapRfc.ini itself (Windows drops
+// trailing dots and blanks from names) is none: copying it would empty it.
+TEST(PerDestinationIni, NeverSapRfcIniItself) {
+  for (const char* itself : {"ini", "INI", "Ini", "ini.", "ini ", "INI. .", "ini.."}) {
+    EXPECT_EQ(per_destination_ini_name(itself), "") << itself;
+  }
+  for (const char* other : {"ini1", "xini", "in", "ini.x", "INIT"}) {
+    EXPECT_EQ(per_destination_ini_name(other), "SapRfc."s + other) << other;
+  }
+}
+
+Failure no_failure;
 
 class Logon : public TestDirectory {
  protected:
@@ -110,12 +121,16 @@ class Logon : public TestDirectory {
 
 TEST_F(Logon, ThroughLogonOptions) {
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(open_connection(parameters(), parse_run_options(""), nullptr).is_open());
+  EXPECT_TRUE(open_connection(parameters(), parse_run_options(""), nullptr, "PRD.P00", no_failure)
+                  .is_open());
   ConnectionParameters cpic = parameters();
   cpic.mode = "R/2";
   cpic.hostname.clear();
-  EXPECT_TRUE(open_connection(cpic, parse_run_options(""), nullptr).is_open());
-  EXPECT_FALSE(open_connection(parameters(), parse_run_options(",NO=3"), nullptr).is_open());
+  EXPECT_TRUE(
+      open_connection(cpic, parse_run_options(""), nullptr, "PRD.P00", no_failure).is_open());
+  EXPECT_FALSE(
+      open_connection(parameters(), parse_run_options(",NO=3"), nullptr, "PRD.P00", no_failure)
+          .is_open());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_FALSE(exists("SapRfc.ini"));
   EXPECT_EQ(rfcsim::open_connection_count(), 0u);
@@ -125,8 +140,10 @@ TEST_F(Logon, OverlappingConnectionsKeepTheirOwnLogonData) {
   ConnectionParameters cpic = parameters();
   cpic.mode = "R/2";
   cpic.hostname.clear();
-  RfcConnection first = open_connection(parameters(), parse_run_options(""), nullptr);
-  RfcConnection second = open_connection(cpic, parse_run_options(""), nullptr);
+  RfcConnection first =
+      open_connection(parameters(), parse_run_options(""), nullptr, "PRD.P00", no_failure);
+  RfcConnection second =
+      open_connection(cpic, parse_run_options(""), nullptr, "PRD.P00", no_failure);
   ASSERT_TRUE(first.is_open());
   ASSERT_TRUE(second.is_open());
   EXPECT_NE(first.handle(), second.handle());
@@ -148,7 +165,9 @@ TEST_F(Logon, ThroughPerDestinationIni) {
     std::string announced;
     Announce announce;
     if (progress) announce = [&](const std::string& text) { announced += text; };
-    EXPECT_TRUE(open_connection(parameters(), parse_run_options(""), announce).is_open());
+    EXPECT_TRUE(
+        open_connection(parameters(), parse_run_options(""), announce, "PRD.P00", no_failure)
+            .is_open());
     // Without progress lines standard output carries the document alone.
     EXPECT_EQ(announced, progress ? "* SapRfc.Ini.......: BIN<\n" : "");
     EXPECT_EQ(read("SapRfc.ini"), ini);
@@ -158,10 +177,63 @@ TEST_F(Logon, ThroughPerDestinationIni) {
 TEST_F(Logon, EmptyPerDestinationIniGivesAnEmptyCopy) {
   write("SapRfc.BIN", "");
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(open_connection(parameters(), parse_run_options(""), nullptr).is_open());
+  EXPECT_FALSE(open_connection(parameters(), parse_run_options(""), nullptr, "PRD.P00", no_failure)
+                   .is_open());
   testing::internal::GetCapturedStdout();
   EXPECT_TRUE(exists("SapRfc.ini"));
   EXPECT_EQ(read("SapRfc.ini"), "");
+}
+
+// A lock file another sensor holds, and never gives back, ends the wait
+// after its bound with a message: no logon, SapRfc.ini not written.
+TEST_F(Logon, LockHeldByAnotherSensorEndsTheWaitAfterItsBound) {
+  using namespace std::chrono_literals;
+  write("SapRfc.BIN", "DEST=BIN\r\nASHOST=sapbin01\r\nSYSNR=02\r\n");
+  platform::FileLock other;
+  std::string reason;
+  ASSERT_EQ(other.acquire("SapRfc.lck", 0ms, reason), platform::FileLock::Result::kHeld);
+  set_sap_rfc_lock_wait(200ms);
+  Failure before_logon;
+  const auto begun = std::chrono::steady_clock::now();
+  RfcConnection connection =
+      open_connection(parameters(), parse_run_options(""), nullptr, "PRD.P00", before_logon);
+  const auto waited = std::chrono::steady_clock::now() - begun;
+  set_sap_rfc_lock_wait(std::chrono::seconds(kSapRfcLockWaitSeconds));
+  EXPECT_FALSE(connection.is_open());
+  ASSERT_TRUE(before_logon);
+  EXPECT_EQ(before_logon->rfind("Error 1060: SapRfc.ini held by another logon for 0 s", 0), 0u)
+      << *before_logon;
+  EXPECT_GE(waited, 200ms);
+  EXPECT_FALSE(exists("SapRfc.ini"));
+
+  // Given back, the next logon takes the lock and logs on.
+  other.release();
+  EXPECT_TRUE(open_connection(parameters(), parse_run_options(""), nullptr, "PRD.P00", before_logon)
+                  .is_open());
+  EXPECT_FALSE(before_logon);
+}
+
+TEST_F(Logon, UnusableLockFileOrValueTheConnectStringCannotCarryMeansNoLogon) {
+  write("SapRfc.BIN", "DEST=BIN\r\nASHOST=sapbin01\r\nSYSNR=02\r\n");
+  std::filesystem::create_symlink("elsewhere", "SapRfc.lck");
+  Failure before_logon;
+  EXPECT_FALSE(
+      open_connection(parameters(), parse_run_options(""), nullptr, "PRD.P00", before_logon)
+          .is_open());
+  ASSERT_TRUE(before_logon);
+  EXPECT_EQ(before_logon->rfind("Error 1061: Lock file SapRfc.lck cannot be used (", 0), 0u)
+      << *before_logon;
+  EXPECT_FALSE(exists("elsewhere"));
+  std::filesystem::remove("SapRfc.lck");
+
+  ConnectionParameters p = parameters();
+  p.password = "x USER=Secret7";
+  EXPECT_FALSE(
+      open_connection(p, parse_run_options(""), nullptr, "PRD.P00", before_logon).is_open());
+  ASSERT_TRUE(before_logon);
+  EXPECT_EQ(before_logon->rfind("Error 1062: ", 0), 0u) << *before_logon;
+  EXPECT_FALSE(exists("SapRfc.ini"));
+  EXPECT_FALSE(exists("Dev_Rfc.Trc"));
 }
 
 }  // namespace

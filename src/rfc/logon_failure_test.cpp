@@ -73,7 +73,9 @@ class WatchedLogon : public TestDirectory {
 
   LogonFailure failed_logon(const ConnectionParameters& p) {
     LogonWatch watch;
-    RfcConnection connection = open_connection(p, parse_run_options(""), nullptr);
+    Failure before_logon;
+    RfcConnection connection =
+        open_connection(p, parse_run_options(""), nullptr, "PRD.P00", before_logon);
     EXPECT_FALSE(connection.is_open());
     return watch.failure();
   }

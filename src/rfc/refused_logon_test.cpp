@@ -176,7 +176,8 @@ class RefusalFiles : public TestDirectory {
     RunOptions run_options = parse_run_options(options);
     RefusalGuard guard(enabled, "PRD.P00", p, run_options);
     if (Failure stop = guard.stop_before_logon()) return stop;
-    RfcConnection connection = open_connection(p, run_options, nullptr);
+    Failure before_logon;
+    RfcConnection connection = open_connection(p, run_options, nullptr, "PRD.P00", before_logon);
     guard.after_logon(connection.is_open());
     if (opened) *opened = connection.is_open();
     return std::nullopt;
@@ -298,7 +299,9 @@ TEST_F(RefusalFiles, AFileThatCannotBeWrittenChangesNothingElse) {
   RunOptions none = parse_run_options("");
   RefusalGuard guard(true, "no-such-folder/PRD.P00", with_password("Falsch11"), none);
   EXPECT_FALSE(guard.stop_before_logon());
-  RfcConnection connection = open_connection(with_password("Falsch11"), none, nullptr);
+  Failure before_logon;
+  RfcConnection connection =
+      open_connection(with_password("Falsch11"), none, nullptr, "PRD.P00", before_logon);
   guard.after_logon(connection.is_open());
   EXPECT_FALSE(std::filesystem::exists("no-such-folder"));
 }

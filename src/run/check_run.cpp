@@ -2,11 +2,13 @@
 
 #include "common/field_line.h"
 #include "common/version.h"
+#include "platform/file_checks.h"
 #include "platform/platform.h"
 #include "profiles/global_listing.h"
 #include "profiles/location.h"
 #include "profiles/profile_reader.h"
 #include "profiles/settings.h"
+#include "rfc/connect_string.h"
 #include "rfc/connection.h"
 #include "rfc/diagnostics.h"
 #include "rfc/refused_logon.h"
@@ -34,6 +36,16 @@ int verdict(const std::string& stop) {
   }
   line("Result", "a run would stop before its logon: " + stop);
   return kExitWouldStop;
+}
+
+// A warning line when others than administrators may write to `path`: what
+// the sensor reads there steers where the logon and the password go.
+void warn_if_writable_by_others(const std::string& path, std::string_view what) {
+  std::string reason = platform::writable_by_others(path);
+  if (reason.empty()) return;
+  line("Warning", path + " (" + std::string(what) + "): " + reason +
+                      "; make it writable by administrators only, since what the sensor "
+                      "reads there steers the logon and where the password goes");
 }
 
 const char* host_kind_name(HostKind host) {
@@ -203,6 +215,8 @@ int run_check(const std::vector<std::string>& arguments) {
 
   std::string working_directory = platform::current_directory();
   line("Working directory", working_directory + " (Dev_Rfc.Trc goes here)");
+  warn_if_writable_by_others(working_directory.empty() ? "." : working_directory,
+                             "working directory");
 
   RecordingProbe recording;
   auto error =
@@ -232,6 +246,11 @@ int run_check(const std::vector<std::string>& arguments) {
   bool through_ini = !ini.empty() && platform::can_open(ini);
   line("Per-destination ini",
        through_ini ? ini + " (copied to SapRfc.ini; the logon goes through RfcOpenEx)" : "none");
+  if (through_ini) {
+    warn_if_writable_by_others(ini, "per-destination ini");
+    if (Failure fault = connect_string_fault(state.parameters, state.location.profile_name, ini))
+      return verdict(*fault);
+  }
   if (!through_ini) {
     LogonTexts logon = make_logon_texts(state.parameters, startup.options);
     line("Logon to", logon.cpic ? "gateway " + logon.gwhost + ", service " + logon.gwservice
@@ -239,10 +258,11 @@ int run_check(const std::vector<std::string>& arguments) {
                                       std::to_string(logon.sysnr) + ", client " + logon.client);
   }
   if (settings.rfc_library.empty()) {
-    line("SapSim.ini", platform::can_open("SapSim.ini")
-                           ? "in the working directory"
-                           : "not in the working directory: the built-in library refuses "
-                             "every logon");
+    const bool landscape = platform::can_open("SapSim.ini");
+    line("SapSim.ini", landscape ? "in the working directory"
+                                 : "not in the working directory: the built-in library refuses "
+                                   "every logon");
+    if (landscape) warn_if_writable_by_others("SapSim.ini", "landscape of the built-in library");
   }
   if (Failure stop = show_refusal(settings.retry_refused_logon, state.location.path(),
                                   state.parameters, startup.options)) {

@@ -6,8 +6,11 @@
 //   with every function), the working directory (where Dev_Rfc.Trc goes),
 //   every place the profile search tried and the one it took, the profile's
 //   fields (the password only as "stored form valid" or why not), the
-//   per-destination ini file, SapSim.ini for the built-in library; for a
-//   global listing the systems it would check.
+//   per-destination ini file (and a value its connect string cannot carry,
+//   as the result), SapSim.ini for the built-in library; for a global
+//   listing the systems it would check. A "Warning" line follows the
+//   working directory, the per-destination file and SapSim.ini when others
+//   than administrators may write to them.
 //
 // Exit code 0 when a run would log on, 2 when it would stop before.
 #pragma once

@@ -68,7 +68,13 @@ TurnResult take_turn(const TurnContext& context, const std::string& name) {
   if (refusals.stop_before_logon()) return result;
   Announce announce;
   if (options.progress) announce = [&](const std::string& text) { result.announcements += text; };
-  RfcConnection connection = open_connection(parameters, options, announce);
+  Failure before_logon;
+  RfcConnection connection = open_connection(parameters, options, announce, name, before_logon);
+  if (before_logon) {
+    // Not logged on: the system fails, and the document says why.
+    result.failure = *before_logon;
+    return result;
+  }
   refusals.after_logon(connection.is_open());
   if (!connection.is_open()) return result;
 

@@ -4,6 +4,7 @@
 #include "calls/system_info.h"
 #include "common/version.h"
 #include "output/dictionary_document.h"
+#include "platform/file_checks.h"
 #include "platform/platform.h"
 #include "profiles/profile_reader.h"
 #include "rfc/connection.h"
@@ -51,7 +52,9 @@ int run_single_profile(RunState& state) {
 
   Announce announce;
   if (options.progress) announce = [](const std::string& text) { print(text); };
-  state.connection = open_connection(state.parameters, options, announce);
+  Failure before_logon;
+  state.connection = open_connection(state.parameters, options, announce, name, before_logon);
+  if (before_logon) return end_with_error(state, *before_logon);
   refusals.after_logon(state.connection.is_open());
   if (!state.connection.is_open()) {
     // The reason (wrong password, host not reached) is in the trace file.
@@ -76,9 +79,10 @@ int run_single_profile(RunState& state) {
   if (failure) return end_with_trace_hint(state, *failure);
 
   write_dictionary_document(state.document, options, state.parameters.destination, dictionary);
-  // Dev_Rfc.Trc goes only with a document written whole.
+  // Dev_Rfc.Trc goes only with a document written whole, and only when it
+  // is a regular file.
   if (!print_final(state.document.text)) return kExitReportedFailure;
-  platform::remove_file(std::string(kTraceFileName));
+  platform::remove_regular_file(std::string(kTraceFileName));
   if (startup.options.progress) print(end_line(platform::local_time_text()) + "\n");
   return kExitDone;
 }

@@ -1,0 +1,91 @@
+#include "platform/file_checks.h"
+
+#ifdef _WIN32
+#include <aclapi.h>
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace kestrovan::platform {
+
+#ifdef _WIN32
+
+void remove_regular_file(const std::string& path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes &
+       (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)))
+    return;
+  DeleteFileA(path.c_str());
+}
+
+namespace {
+
+// Rights that let a holder change what the file or folder holds, or who may.
+constexpr ACCESS_MASK kWriteRights = FILE_WRITE_DATA | FILE_APPEND_DATA | GENERIC_WRITE |
+                                     GENERIC_ALL | WRITE_DAC | WRITE_OWNER | DELETE;
+
+struct Group {
+  WELL_KNOWN_SID_TYPE type;
+  const char* name;
+};
+
+constexpr Group kOthers[] = {{WinWorldSid, "Everyone"},
+                             {WinBuiltinUsersSid, "Users"},
+                             {WinAuthenticatedUserSid, "Authenticated Users"}};
+
+}  // namespace
+
+std::string writable_by_others(const std::string& path) {
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                            nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS) {
+    return {};
+  }
+  std::string found;
+  // No access list at all lets everyone do anything.
+  if (!dacl) found = "Everyone may write (no access list)";
+  for (DWORD index = 0; dacl && found.empty() && index < dacl->AceCount; ++index) {
+    void* entry = nullptr;
+    if (!GetAce(dacl, index, &entry)) continue;
+    auto* header = static_cast<ACE_HEADER*>(entry);
+    if (header->AceType != ACCESS_ALLOWED_ACE_TYPE || (header->AceFlags & INHERIT_ONLY_ACE))
+      continue;
+    auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(entry);
+    if (!(allowed->Mask & kWriteRights)) continue;
+    PSID sid = &allowed->SidStart;
+    for (const Group& group : kOthers) {
+      BYTE buffer[SECURITY_MAX_SID_SIZE];
+      DWORD size = sizeof buffer;
+      if (CreateWellKnownSid(group.type, nullptr, buffer, &size) && EqualSid(sid, buffer)) {
+        found = std::string(group.name) + " may write";
+        break;
+      }
+    }
+  }
+  LocalFree(descriptor);
+  return found;
+}
+
+#else
+
+void remove_regular_file(const std::string& path) {
+  struct stat information;
+  if (lstat(path.c_str(), &information) != 0 || !S_ISREG(information.st_mode)) return;
+  unlink(path.c_str());
+}
+
+std::string writable_by_others(const std::string& path) {
+  struct stat information;
+  if (stat(path.c_str(), &information) != 0) return {};
+  if (information.st_mode & S_IWOTH) return "others may write";
+  if (information.st_mode & S_IWGRP) return "its group may write";
+  return {};
+}
+
+#endif
+
+}  // namespace kestrovan::platform

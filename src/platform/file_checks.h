@@ -1,0 +1,21 @@
+// Checks on files in a folder that others may write to: deleting a file only
+// when it is one, and telling whether others than administrators and the
+// owner may write to a file or folder.
+#pragma once
+
+#include <string>
+
+namespace kestrovan::platform {
+
+// Deletes `path` when it is a regular file; a folder, a link, a pipe or
+// nothing at that name stays as it is.
+void remove_regular_file(const std::string& path);
+
+// Why others may write to the file or folder at `path`: on POSIX "others
+// may write" or "its group may write" (the mode bits); on Windows "Everyone
+// may write", "Users may write" or "Authenticated Users may write" (an
+// access entry allowing one of them to write, append, delete, or change the
+// access list or owner). Empty when none may, or the path cannot be examined.
+std::string writable_by_others(const std::string& path);
+
+}  // namespace kestrovan::platform

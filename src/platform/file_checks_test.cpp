@@ -1,0 +1,55 @@
+#include "platform/file_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/test_directory.h"
+
+namespace kestrovan::platform {
+namespace {
+
+using testing_support::TestDirectory;
+namespace fs = std::filesystem;
+
+class FileChecks : public TestDirectory {};
+
+TEST_F(FileChecks, OnlyARegularFileIsRemoved) {
+  write("plain", "x");
+  fs::create_directory("folder");
+  write("target", "kept");
+  fs::create_symlink("target", "link");
+  remove_regular_file("plain");
+  remove_regular_file("folder");
+  remove_regular_file("link");
+  remove_regular_file("missing");
+  EXPECT_FALSE(exists("plain"));
+  EXPECT_TRUE(fs::is_directory("folder"));
+  EXPECT_TRUE(fs::is_symlink("link"));
+  EXPECT_EQ(read("target"), "kept");
+}
+
+TEST_F(FileChecks, WritableByGroupOrOthers) {
+  write("file", "");
+  fs::create_directory("folder");
+  struct Row {
+    fs::perms mode;
+    std::string reason;
+  };
+  const Row rows[] = {{fs::perms(0644), ""},
+                      {fs::perms(0600), ""},
+                      {fs::perms(0664), "its group may write"},
+                      {fs::perms(0646), "others may write"},
+                      {fs::perms(0666), "others may write"}};
+  for (const Row& row : rows) {
+    for (const char* path : {"file", "folder"}) {
+      fs::permissions(
+          path, row.mode | (std::string(path) == "folder" ? fs::perms(0700) : fs::perms::none));
+      EXPECT_EQ(writable_by_others(path), row.reason) << path << " " << int(row.mode);
+    }
+  }
+  EXPECT_EQ(writable_by_others("missing"), "");
+}
+
+}  // namespace
+}  // namespace kestrovan::platform

@@ -156,6 +156,13 @@ void load_landscape(State& state) {
 
 std::string text_or_empty(const char* text) { return text ? text : ""; }
 
+// The group RfcOpenEx reports with a failed logon, as the key of the error.
+RFC_ERROR_GROUP error_group(const std::string& key) {
+  if (key == "RFC_ERROR_LOGON_FAILURE") return RFC_ERROR_LOGON_FAILURE;
+  if (key == "RFC_ERROR_COMMUNICATION") return RFC_ERROR_COMMUNICATION;
+  return RFC_ERROR_PROGRAM;
+}
+
 std::string without_trailing_blanks(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
@@ -427,7 +434,7 @@ RFCSIM_API(RFC_HANDLE) RfcOpenEx(rfc_char_t* connect, RFC_ERROR_INFO_EX* error_i
   }
   if (handle == RFC_HANDLE_NULL && error_info) {
     std::memset(error_info, 0, sizeof *error_info);
-    error_info->group = RFC_ERROR_LOGON_FAILURE;
+    error_info->group = error_group(last_error.info.key);
     copy_text(error_info->key, sizeof error_info->key, last_error.info.key);
     copy_text(error_info->message, sizeof error_info->message, last_error.info.message);
   }

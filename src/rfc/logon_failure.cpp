@@ -41,10 +41,26 @@ LogonFailure classify_logon_error(const RFC_ERROR_INFO& error) {
   return failure;
 }
 
+std::optional<LogonFailure> classify_open_ex_error(const RFC_ERROR_INFO_EX& error) {
+  LogonFailure failure;
+  if (error.group == RFC_ERROR_LOGON_FAILURE) {
+    failure.kind = LogonFailureKind::kRefused;
+  } else if (error.group == RFC_ERROR_COMMUNICATION) {
+    failure.kind = LogonFailureKind::kNotReached;
+  } else if (error.group == 0) {
+    return std::nullopt;
+  }
+  failure.text = one_line(field(error.message));
+  return failure;
+}
+
 LogonWatch::LogonWatch() : attempts_before_(logon_attempts_on_thread()) {}
 
 LogonFailure LogonWatch::failure() const {
   if (logon_attempts_on_thread() == attempts_before_) return {};
+  // A logon through RfcOpenEx has a record of its own, which says more
+  // surely than the last error why that logon failed.
+  if (auto failure = classify_open_ex_error(last_open_ex_error())) return *failure;
   return classify_logon_error(last_rfc_error());
 }
 

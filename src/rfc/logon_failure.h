@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,10 @@ struct LogonFailure {
 
 // The failure an error record describes.
 LogonFailure classify_logon_error(const RFC_ERROR_INFO& error);
+
+// The failure RfcOpenEx's own record describes, by its error group;
+// nothing when the library left the record empty.
+std::optional<LogonFailure> classify_open_ex_error(const RFC_ERROR_INFO_EX& error);
 
 // Watches one logon attempt on the calling thread: made right before
 // open_connection, asked right after it failed, on the same thread.

@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "rfc/connection.h"
+#include "rfc/rfc_functions.h"
 #include "rfcsim.h"
 #include "support/test_directory.h"
 
@@ -51,6 +53,30 @@ TEST(ClassifyLogonError, TextIsOneLineAndCut) {
   RFC_ERROR_INFO full = record("K", "");
   std::memset(full.message, 'm', sizeof full.message);
   EXPECT_EQ(classify_logon_error(full).text, std::string(kLogonFailureTextLimit, 'm'));
+}
+
+TEST(ClassifyOpenExError, GroupsDecideTheKind) {
+  struct Row {
+    int group;
+    std::optional<LogonFailureKind> kind;
+  };
+  const Row rows[] = {
+      {RFC_ERROR_LOGON_FAILURE, LogonFailureKind::kRefused},
+      {RFC_ERROR_COMMUNICATION, LogonFailureKind::kNotReached},
+      {RFC_ERROR_PROGRAM, LogonFailureKind::kOther},
+      {0, std::nullopt},  // the library left the record empty
+  };
+  for (const Row& row : rows) {
+    RFC_ERROR_INFO_EX error{};
+    error.group = static_cast<RFC_ERROR_GROUP>(row.group);
+    std::strcpy(error.message, "Name or password is incorrect\n");
+    std::optional<LogonFailure> failure = classify_open_ex_error(error);
+    ASSERT_EQ(failure.has_value(), row.kind.has_value()) << row.group;
+    if (failure) {
+      EXPECT_EQ(failure->kind, *row.kind) << row.group;
+      EXPECT_EQ(failure->text, "Name or password is incorrect");
+    }
+  }
 }
 
 class WatchedLogon : public TestDirectory {
@@ -110,6 +136,40 @@ TEST_F(WatchedLogon, AnEarlierRefusalIsNotTakenForThisLogon) {
   LogonFailure failure = failed_logon(parameters);
   EXPECT_EQ(failure.kind, LogonFailureKind::kOther);
   EXPECT_EQ(failure.text, "");
+}
+
+TEST_F(WatchedLogon, ThroughThePerDestinationFile) {
+  ConnectionParameters wrong = parameters;
+  wrong.password = "Falsch11";
+  write("SapRfc.BIN", "DEST=BIN\nASHOST=sapbin01\nSYSNR=02\n");
+  EXPECT_EQ(failed_logon(wrong).kind, LogonFailureKind::kRefused);
+  write("SapRfc.BIN", "DEST=BIN\nASHOST=nowhere\nSYSNR=02\n");
+  EXPECT_EQ(failed_logon(parameters).kind, LogonFailureKind::kNotReached);
+}
+
+// A library that fills RfcOpenEx's own record but leaves its last error
+// empty: the record tells.
+RFC_HANDLE SAP_API refusing_open_ex(rfc_char_t*, RFC_ERROR_INFO_EX* error) {
+  *error = RFC_ERROR_INFO_EX{};
+  error->group = RFC_ERROR_LOGON_FAILURE;
+  std::strcpy(error->message, "User is locked");
+  return RFC_HANDLE_NULL;
+}
+int SAP_API no_last_error(RFC_ERROR_INFO* error) {
+  std::memset(error, 0, sizeof *error);
+  return 1;
+}
+
+TEST_F(WatchedLogon, RfcOpenExRecordBeforeTheLastError) {
+  RfcFunctions functions = builtin_rfc_functions();
+  functions.open_ex = refusing_open_ex;
+  functions.last_error = no_last_error;
+  bind_rfc_library(functions);
+  write("SapRfc.BIN", "DEST=BIN\nASHOST=sapbin01\nSYSNR=02\n");
+  LogonFailure failure = failed_logon(parameters);
+  bind_rfc_library(builtin_rfc_functions());
+  EXPECT_EQ(failure.kind, LogonFailureKind::kRefused);
+  EXPECT_EQ(failure.text, "User is locked");
 }
 
 }  // namespace

@@ -15,6 +15,9 @@ RfcFunctions& bound() {
 char* reference(std::string& text) { return text.empty() ? nullptr : text.data(); }
 
 thread_local unsigned long logon_attempts = 0;
+// The record RfcOpenEx filled for the thread's last logon, when that logon
+// went through RfcOpenEx and failed; zero otherwise.
+thread_local RFC_ERROR_INFO_EX open_ex_error{};
 
 }  // namespace
 
@@ -68,6 +71,7 @@ RfcConnection RfcConnection::open(const LogonTexts& texts) {
     options.connopt = &logon.r3;
   }
   ++logon_attempts;
+  open_ex_error = RFC_ERROR_INFO_EX{};
   connection.handle_ = bound().open(&options);
   return connection;
 }
@@ -79,6 +83,7 @@ RfcConnection RfcConnection::open_ex(const std::string& connect) {
   RFC_ERROR_INFO_EX error{};
   ++logon_attempts;
   connection.handle_ = bound().open_ex(connection.logon_->connect.data(), &error);
+  open_ex_error = connection.handle_ == RFC_HANDLE_NULL ? error : RFC_ERROR_INFO_EX{};
   return connection;
 }
 
@@ -151,6 +156,8 @@ RFC_ERROR_INFO last_rfc_error() {
 }
 
 unsigned long logon_attempts_on_thread() { return logon_attempts; }
+
+RFC_ERROR_INFO_EX last_open_ex_error() { return open_ex_error; }
 
 void close_thread_connections() { bound().close(RFC_HANDLE_NULL); }
 

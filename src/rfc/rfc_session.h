@@ -106,6 +106,10 @@ RFC_ERROR_INFO last_rfc_error();
 // tell whether the error belongs to it at all.
 unsigned long logon_attempts_on_thread();
 
+// The error record RfcOpenEx filled when the calling thread's last logon
+// went through RfcOpenEx and failed; a record of zeros otherwise.
+RFC_ERROR_INFO_EX last_open_ex_error();
+
 // RfcClose(RFC_HANDLE_NULL): every connection of the calling thread. Only the
 // fatal-error report uses it, as the process is about to end.
 void close_thread_connections();

@@ -686,6 +686,9 @@ struct Runner {
       fs::path path = place(file.path);
       if (!fs::exists(path)) {
         failures.push_back({"missing file " + file.path});
+      } else if (!fs::is_regular_file(path)) {
+        // Reading a named pipe left there would wait for a writer forever.
+        failures.push_back({"file " + file.path + " is no regular file"});
       } else if (!matches(file.content, 0, read_file(path), 0)) {
         failures.push_back({"file " + file.path + " differs\n--- expected\n" + show(file.content) +
                             "\n--- actual\n" + show(read_file(path))});
@@ -693,8 +696,9 @@ struct Runner {
     }
     for (const std::string& path : c.absent_files) {
       if (fs::exists(place(path)))
-        failures.push_back(
-            {"file " + path + " should not exist:\n" + show(read_file(place(path)))});
+        failures.push_back({"file " + path + " should not exist:\n" +
+                            (fs::is_regular_file(place(path)) ? show(read_file(place(path)))
+                                                              : "(no regular file)")});
     }
     for (const std::string& path : c.expected_dirs) {
       if (!fs::is_directory(fs::symlink_status(place(path))))

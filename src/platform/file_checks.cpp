@@ -2,8 +2,11 @@
 
 #ifdef _WIN32
 #include <aclapi.h>
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -19,6 +22,28 @@ void remove_regular_file(const std::string& path) {
        (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)))
     return;
   DeleteFileA(path.c_str());
+}
+
+std::FILE* open_plain_file_for_reading(const std::string& path) {
+  // The reparse point itself is opened, never what it points to.
+  HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  BY_HANDLE_FILE_INFORMATION information;
+  const bool plain =
+      GetFileInformationByHandle(handle, &information) && GetFileType(handle) == FILE_TYPE_DISK &&
+      !(information.dwFileAttributes &
+        (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) &&
+      information.nNumberOfLinks == 1;
+  int descriptor = plain ? _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY) : -1;
+  if (descriptor < 0) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  std::FILE* file = _fdopen(descriptor, "rb");
+  if (!file) _close(descriptor);
+  return file;
 }
 
 namespace {
@@ -76,6 +101,22 @@ void remove_regular_file(const std::string& path) {
   struct stat information;
   if (lstat(path.c_str(), &information) != 0 || !S_ISREG(information.st_mode)) return;
   unlink(path.c_str());
+}
+
+std::FILE* open_plain_file_for_reading(const std::string& path) {
+  // Without O_NONBLOCK opening a named pipe would wait for a writer forever.
+  int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return nullptr;
+  struct stat information;
+  if (fstat(descriptor, &information) != 0 || !S_ISREG(information.st_mode) ||
+      information.st_nlink != 1) {
+    close(descriptor);
+    return nullptr;
+  }
+  fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* file = fdopen(descriptor, "rb");
+  if (!file) close(descriptor);
+  return file;
 }
 
 std::string writable_by_others(const std::string& path) {

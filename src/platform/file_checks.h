@@ -1,8 +1,9 @@
 // Checks on files in a folder that others may write to: deleting a file only
-// when it is one, and telling whether others than administrators and the
-// owner may write to a file or folder.
+// when it is one, reading one only when it is no link to another, and telling whether others than
+// administrators and the owner may write to a file or folder.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace kestrovan::platform {
@@ -10,6 +11,12 @@ namespace kestrovan::platform {
 // Deletes `path` when it is a regular file; a folder, a link, a pipe or
 // nothing at that name stays as it is.
 void remove_regular_file(const std::string& path);
+
+// Opens `path` for reading, byte for byte, only when it is a regular file
+// with a single name that is no link: what stands at the name is read,
+// never a file elsewhere that a link or a second name of it leads to. Null
+// otherwise, also when there is nothing at the name.
+std::FILE* open_plain_file_for_reading(const std::string& path);
 
 // Why others may write to the file or folder at `path`: on POSIX "others
 // may write" or "its group may write" (the mode bits); on Windows "Everyone

@@ -1,7 +1,9 @@
 #include "platform/file_checks.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "support/test_directory.h"
@@ -27,6 +29,24 @@ TEST_F(FileChecks, OnlyARegularFileIsRemoved) {
   EXPECT_TRUE(fs::is_directory("folder"));
   EXPECT_TRUE(fs::is_symlink("link"));
   EXPECT_EQ(read("target"), "kept");
+}
+
+TEST_F(FileChecks, OnlyAFileOfItsOwnIsReadAtItsName) {
+  write("plain", "own");
+  write("target", "elsewhere");
+  fs::create_symlink("target", "link");
+  fs::create_hard_link("target", "second-name");
+  fs::create_directory("folder");
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  std::FILE* file = open_plain_file_for_reading("plain");
+  ASSERT_NE(file, nullptr);
+  char text[8] = {};
+  EXPECT_EQ(std::fread(text, 1, sizeof text, file), 3u);
+  EXPECT_STREQ(text, "own");
+  std::fclose(file);
+  for (const char* path : {"link", "second-name", "folder", "pipe", "missing"}) {
+    EXPECT_EQ(open_plain_file_for_reading(path), nullptr) << path;
+  }
 }
 
 TEST_F(FileChecks, WritableByGroupOrOthers) {

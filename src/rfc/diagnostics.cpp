@@ -6,6 +6,7 @@
 
 #include "common/field_line.h"
 #include "common/text.h"
+#include "platform/file_checks.h"
 #include "platform/line_reader.h"
 #include "platform/platform.h"
 #include "platform/standard_output.h"
@@ -78,7 +79,9 @@ extern "C" void SAP_API rfc_error_handler(rfc_char_t* operation) {
 }
 
 std::string trace_hint(const std::string& path) {
-  std::FILE* file = platform::open_for_reading(path);
+  // What a link or a second name at the trace file's name leads to is not
+  // read: it could carry any file's lines into the document.
+  std::FILE* file = platform::open_plain_file_for_reading(path);
   if (!file) return " - Look for Trace-File";
   std::string found;
   std::string line;

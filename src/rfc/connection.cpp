@@ -30,11 +30,14 @@ bool read_per_destination_file(std::FILE* source, std::string& content) {
   return !std::ferror(source);
 }
 
-// True for "ini" in any letter case with any trailing dots and blanks.
-bool names_sap_rfc_ini(std::string_view destination) {
+// True when "SapRfc." + destination names a file the sensor writes itself,
+// SapRfc.ini or the lock file SapRfc.lck: "ini" or "lck" in any letter case,
+// with any trailing dots and blanks (Windows drops them from file names).
+bool names_own_file(std::string_view destination) {
   while (!destination.empty() && (destination.back() == '.' || destination.back() == ' '))
     destination.remove_suffix(1);
-  return to_upper(destination) == "INI";
+  const std::string name = to_upper(destination);
+  return name == "INI" || name == "LCK";
 }
 
 // Logs on through the per-destination file: SapRfc.ini replaced by its
@@ -97,7 +100,7 @@ LogonTexts make_logon_texts(const ConnectionParameters& parameters, const RunOpt
 
 std::string per_destination_ini_name(std::string_view destination) {
   if (destination.empty() || destination.find_first_of("\\/:") != std::string_view::npos ||
-      destination.find("..") != std::string_view::npos || names_sap_rfc_ini(destination)) {
+      destination.find("..") != std::string_view::npos || names_own_file(destination)) {
     return {};
   }
   return "SapRfc." + std::string(destination);

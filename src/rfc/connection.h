@@ -38,9 +38,10 @@ LogonTexts make_logon_texts(const ConnectionParameters& parameters, const RunOpt
 
 // "SapRfc." + destination, or empty when the destination is no plain file
 // name (holds a folder separator, a colon or ".."), so that a profile cannot
-// make the sensor copy a file from elsewhere, and when the name would be
-// SapRfc.ini itself ("ini" in any letter case, also with trailing dots or
-// blanks, which Windows drops from file names).
+// make the sensor copy a file from elsewhere, and when the name would be a
+// file the sensor writes itself, SapRfc.ini or SapRfc.lck ("ini" or "lck" in
+// any letter case, also with trailing dots or blanks, which Windows drops
+// from file names).
 std::string per_destination_ini_name(std::string_view destination);
 
 // How a logon through the per-destination file is announced as progress

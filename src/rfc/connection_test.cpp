@@ -92,11 +92,12 @@ TEST(PerDestinationIni, OnlyPlainFileNames) {
 
 // A per-destination file that would be SapRfc.ini itself (Windows drops
 // trailing dots and blanks from names) is none: copying it would empty it.
-TEST(PerDestinationIni, NeverSapRfcIniItself) {
-  for (const char* itself : {"ini", "INI", "Ini", "ini.", "ini ", "INI. .", "ini.."}) {
+TEST(PerDestinationIni, NeverAFileTheSensorWritesItself) {
+  for (const char* itself :
+       {"ini", "INI", "Ini", "ini.", "ini ", "INI. .", "ini..", "lck", "LCK", "Lck.", "lck "}) {
     EXPECT_EQ(per_destination_ini_name(itself), "") << itself;
   }
-  for (const char* other : {"ini1", "xini", "in", "ini.x", "INIT"}) {
+  for (const char* other : {"ini1", "xini", "in", "ini.x", "INIT", "lck1", "LCKX"}) {
     EXPECT_EQ(per_destination_ini_name(other), "SapRfc."s + other) << other;
   }
 }

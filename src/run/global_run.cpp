@@ -65,7 +65,11 @@ TurnResult take_turn(const TurnContext& context, const std::string& name) {
   // Nor are credentials that SAP refused before.
   RefusalGuard refusals(!context.retry_refused_logon, context.profile_directory + name, parameters,
                         options);
-  if (refusals.stop_before_logon()) return result;
+  if (Failure stop = refusals.stop_before_logon()) {
+    // Not logged on: the system fails, and the document says why.
+    result.failure = *stop;
+    return result;
+  }
   Announce announce;
   if (options.progress) announce = [&](const std::string& text) { result.announcements += text; };
   Failure before_logon;

@@ -4,7 +4,7 @@
 // and the arguments that tell what was asked (never a password):
 //
 //   RfcOpen mode=R3 host=sapbin01 sysnr=0 client=100 user=MONITOR lang=D
-//   RfcCall 1 RFC_SYSTEM_INFO tables=
+//   RfcCall 1 DB02_DB4_GET_INFO parameters= tables=ADDTL_INDEX/40,...
 //   ItCreate ADDTL_TABLES 40
 //
 // The variable is read once; without it a call costs one test of a flag.

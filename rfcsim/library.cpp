@@ -2,6 +2,8 @@
 // "SapSim.ini". It checks how it is used as the vendor's library would, and
 // reports every failure in "Dev_Rfc.Trc" and through RfcLastError.
 //
+// With RFCSIM_CALLS set it records every call it receives (call_record.h).
+//
 // Safe for concurrent use: the landscape is read once, every connection and
 // table belongs to its handle, the last error belongs to the calling thread,
 // and waits for a system's latency hold no lock.
@@ -18,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "call_record.h"
 #include "export.h"
 #include "landscape.h"
 #include "records.h"
@@ -334,6 +337,47 @@ void wait_latency(std::unique_lock<std::mutex>& lock, const SimSystem& system) {
   lock.lock();
 }
 
+// "NAME/length,..." of a parameter list, for the call record.
+std::string describe_parameters(const RFC_PARAMETER* parameters) {
+  std::string text;
+  for (const RFC_PARAMETER* p = parameters; p && p->name; ++p) {
+    if (!text.empty()) text += ",";
+    text += name_of(p->name, p->nlen) + "/" + std::to_string(p->leng);
+  }
+  return text;
+}
+
+// "NAME/length,..." of a table list, for the call record.
+std::string describe_tables(const RFC_TABLE* tables) {
+  std::string text;
+  for (const RFC_TABLE* t = tables; t && t->name; ++t) {
+    if (!text.empty()) text += ",";
+    text += name_of(t->name, t->nlen) + "/" + std::to_string(t->leng);
+  }
+  return text;
+}
+
+// The connect string of RfcOpenEx without its password.
+std::string without_password(const std::string& connect) {
+  std::string text;
+  std::size_t at = 0;
+  while (at < connect.size()) {
+    std::size_t end = connect.find(' ', at);
+    std::string word = connect.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? connect.size() : end + 1;
+    if (word.empty() || to_upper(word.substr(0, word.find('='))) == "PASSWD") continue;
+    if (!text.empty()) text += " ";
+    text += word;
+  }
+  return text;
+}
+
+// The name of a table the library knows, for the call record.
+std::string table_name(ITAB_H table) {
+  auto* t = static_cast<Table*>(table);
+  return library().state.tables.count(t) ? t->name : "(unknown table)";
+}
+
 }  // namespace
 
 void reset_library() {
@@ -362,6 +406,9 @@ extern "C" {
 
 RFCSIM_API(void) RfcEnvironment(RFC_ENV* environment) {
   std::lock_guard<std::mutex> lock(library().guard);
+  if (calls_recorded())
+    record_call(std::string("RfcEnvironment") +
+                (environment && environment->errorhandler ? " errorhandler" : ""));
   if (environment) library().state.handler = environment->errorhandler;
 }
 
@@ -369,6 +416,23 @@ RFCSIM_API(RFC_HANDLE) RfcOpen(RFC_OPTIONS* options) {
   std::unique_lock<std::mutex> lock(library().guard);
   State& state = library().state;
   load_landscape(state);
+  if (calls_recorded()) {
+    std::string line = "RfcOpen";
+    if (options && options->connopt && options->mode == RFC_MODE_CPIC) {
+      auto* cpic = static_cast<RFC_CONNOPT_CPIC*>(options->connopt);
+      line += " mode=CPIC gwhost=" + text_or_empty(cpic->gateway_host) +
+              " gwserv=" + text_or_empty(cpic->gateway_service);
+    } else if (options && options->connopt) {
+      auto* r3 = static_cast<RFC_CONNOPT_R3ONLY*>(options->connopt);
+      line +=
+          " mode=R3 host=" + text_or_empty(r3->hostname) + " sysnr=" + std::to_string(r3->sysnr);
+    }
+    if (options) {
+      line += " client=" + text_or_empty(options->client) +
+              " user=" + text_or_empty(options->user) + " lang=" + text_or_empty(options->language);
+    }
+    record_call(line);
+  }
   if (!options || !options->connopt) {
     fail("RFC_ERROR_PROGRAM", "RfcOpen", "RfcOpen without connection options", "");
     return RFC_HANDLE_NULL;
@@ -396,6 +460,7 @@ RFCSIM_API(RFC_HANDLE) RfcOpenEx(rfc_char_t* connect, RFC_ERROR_INFO_EX* error_i
   load_landscape(state);
   std::map<std::string, std::string> values;
   std::string text = text_or_empty(connect);
+  if (calls_recorded()) record_call("RfcOpenEx " + without_password(text));
   std::size_t at = 0;
   while (at < text.size()) {
     std::size_t end = text.find(' ', at);
@@ -442,8 +507,13 @@ RFCSIM_API(RFC_HANDLE) RfcOpenEx(rfc_char_t* connect, RFC_ERROR_INFO_EX* error_i
 }
 
 RFCSIM_API(RFC_RC)
-RfcCall(RFC_HANDLE handle, rfc_char_t* function, RFC_PARAMETER* /*parameters*/, RFC_TABLE* tables) {
+RfcCall(RFC_HANDLE handle, rfc_char_t* function, RFC_PARAMETER* parameters, RFC_TABLE* tables) {
   std::unique_lock<std::mutex> lock(library().guard);
+  if (calls_recorded()) {
+    record_call("RfcCall " + std::to_string(handle) + " " + text_or_empty(function) +
+                " parameters=" + describe_parameters(parameters) +
+                " tables=" + describe_tables(tables));
+  }
   std::shared_ptr<Connection> connection = find_connection(handle, "RfcCall");
   if (!connection) return RFC_FAILURE;
   const SimSystem& system = *connection->system;
@@ -471,6 +541,10 @@ RFCSIM_API(RFC_RC)
 RfcReceive(RFC_HANDLE handle, RFC_PARAMETER* parameters, RFC_TABLE* tables,
            rfc_char_t** exception) {
   std::unique_lock<std::mutex> lock(library().guard);
+  if (calls_recorded()) {
+    record_call("RfcReceive " + std::to_string(handle) + " parameters=" +
+                describe_parameters(parameters) + " tables=" + describe_tables(tables));
+  }
   if (exception) *exception = nullptr;
   std::shared_ptr<Connection> connection = find_connection(handle, "RfcReceive");
   if (!connection) return RFC_FAILURE;
@@ -515,6 +589,7 @@ RfcReceive(RFC_HANDLE handle, RFC_PARAMETER* parameters, RFC_TABLE* tables,
 // vendor's library does.
 RFCSIM_API(void) RfcClose(RFC_HANDLE handle) {
   std::lock_guard<std::mutex> lock(library().guard);
+  if (calls_recorded()) record_call("RfcClose " + std::to_string(handle));
   auto& connections = library().state.connections;
   if (handle != RFC_HANDLE_NULL) {
     connections.erase(handle);
@@ -527,6 +602,7 @@ RFCSIM_API(void) RfcClose(RFC_HANDLE handle) {
 
 // 1 when the calling thread has no error to report, as the vendor's library.
 RFCSIM_API(int) RfcLastError(RFC_ERROR_INFO* error_info) {
+  if (calls_recorded()) record_call("RfcLastError");
   if (error_info) *error_info = last_error.info;
   return last_error.set ? 0 : 1;
 }
@@ -537,6 +613,8 @@ RfcInstallStructure(rfc_char_t* name, RFC_TYPE_ELEMENT* elements, unsigned entri
   std::lock_guard<std::mutex> lock(library().guard);
   State& state = library().state;
   std::string structure = text_or_empty(name);
+  if (calls_recorded())
+    record_call("RfcInstallStructure " + structure + " " + std::to_string(entries));
   load_landscape(state);
   if (state.landscape.install_faults.count(to_upper(structure)) || !elements || !type_handle) {
     fail("RFC_ERROR_PROGRAM", "RfcInstallStructure", "RfcInstallStructure " + structure + " failed",
@@ -552,6 +630,7 @@ RFCSIM_API(ITAB_H) ItCreate(char* name, unsigned leng, unsigned /*occu*/, unsign
   std::lock_guard<std::mutex> lock(library().guard);
   State& state = library().state;
   std::string table = text_or_empty(name);
+  if (calls_recorded()) record_call("ItCreate " + table + " " + std::to_string(leng));
   load_landscape(state);
   if (state.landscape.itcreate_faults.count(to_upper(table))) {
     fail("RFC_ERROR_RESOURCE", "ItCreate", "ItCreate " + table + " failed",
@@ -565,6 +644,7 @@ RFCSIM_API(ITAB_H) ItCreate(char* name, unsigned leng, unsigned /*occu*/, unsign
 
 RFCSIM_API(unsigned) ItFill(ITAB_H table) {
   std::lock_guard<std::mutex> lock(library().guard);
+  if (calls_recorded()) record_call("ItFill " + table_name(table));
   auto* t = static_cast<Table*>(table);
   if (!library().state.tables.count(t)) return 0;
   return static_cast<unsigned>(line_count(*t));
@@ -572,6 +652,7 @@ RFCSIM_API(unsigned) ItFill(ITAB_H table) {
 
 RFCSIM_API(int) ItDelete(ITAB_H table) {
   std::lock_guard<std::mutex> lock(library().guard);
+  if (calls_recorded()) record_call("ItDelete " + table_name(table));
   State& state = library().state;
   auto* t = static_cast<Table*>(table);
   if (!state.tables.count(t)) {
@@ -590,6 +671,7 @@ RFCSIM_API(int) ItDelete(ITAB_H table) {
 
 RFCSIM_API(void*) ItAppLine(ITAB_H table) {
   std::lock_guard<std::mutex> lock(library().guard);
+  if (calls_recorded()) record_call("ItAppLine " + table_name(table));
   auto* t = static_cast<Table*>(table);
   if (!library().state.tables.count(t)) return nullptr;
   if (t->parts.empty() || t->parts.back().generated > 0) t->parts.emplace_back();
@@ -598,6 +680,7 @@ RFCSIM_API(void*) ItAppLine(ITAB_H table) {
 
 RFCSIM_API(void*) ItGetLine(ITAB_H table, unsigned line) {
   std::lock_guard<std::mutex> lock(library().guard);
+  if (calls_recorded()) record_call("ItGetLine " + table_name(table) + " " + std::to_string(line));
   auto* t = static_cast<Table*>(table);
   if (!library().state.tables.count(t) || line == 0) return nullptr;
   unsigned long index = line - 1;

@@ -10,6 +10,9 @@
 //   === name of the case
 //   only wine | only native         run the case in one mode only
 //   only linked                     not when the runner binds a loaded library
+//   only sequential                 not when the runner is given --ini-line
+//                                   Parallel=... (turns in an unknown order)
+//   only api NAME                   only when the runner's --api is NAME
 //   cwd PATH                        run in this folder of the working directory
 //   arg TEXT                        one argument, the rest of the line verbatim
 //   arg-repeat CHAR COUNT           one argument of COUNT copies of CHAR
@@ -41,12 +44,23 @@
 //   expect-unchanged PATH           a laid-out file that must be untouched
 //   expect-same PATH OTHER          two files with the same bytes after the run
 //   expect-nowhere TEXT             TEXT in neither the output nor any file left
+//   expect-calls [MODS] <<END       the whole sequence of calls the built-in
+//                                   library received, one line each (see
+//                                   rfcsim/call_record.h); the record's file
+//                                   is removed before the files left are seen
 //   library KEY PATH                a copy of the library the runner was given
 //                                   as --library-file KEY=FILE
 //   use NAME                        the directives of a definition
 //
 // MODS: `nonl` (no line end after the last line), `esc` (\n \r \t \\ \xHH).
-// Any directive may carry `.wine` or `.native` to apply in that mode only.
+// Any directive may carry `.wine` or `.native` to apply in that mode only,
+// and `.api-NAME` to apply only when the runner's --api is NAME (several
+// suffixes: all must hold). A later `stdout` replaces an earlier one, so a
+// case gives the common output first and another API's output after it:
+// `stdout.api-netweaver <<END`.
+// Numbers must be whole (`exit 1x` is an error). A malformed directive, an
+// unknown keyword or suffix, a block or definition without its end: the
+// runner names the file and line and stops with exit code 2.
 // PATH is relative to the working directory; `bin/...` is the executable's
 // folder (where Kestrovan.ini lives); `C:/...` is the Wine prefix's C: drive.
 // The working directory is drive D: under Wine and its current directory.
@@ -60,17 +74,18 @@
 // run time: the runner copies it beside the executable and puts its name as
 // "RfcLibrary=" at the top of bin/Kestrovan.ini (a case's own RfcLibrary line
 // comes later and wins); --ini-line puts any other setting there, such as
-// "Parallel=4". Every case also checks the built-in library's
-// ledger: a run that ends by itself leaves no connection and no table open,
-// a run ended by the fatal-error report no connection (with --ini-line
-// Parallel=... not even that: the report ends the process while other turns
-// hold their connections).
+// "Parallel=4". --api NAME (default "classic") names the RFC API the program
+// under test binds, for `only api` and the `.api-NAME` suffix. Every case also checks the built-in
+// library's ledger: a run that ends by itself leaves no connection and no table open, a run ended
+// by the fatal-error report no connection (with --ini-line Parallel=... not even that: the report
+// ends the process while other turns hold their connections).
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +95,7 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -120,6 +136,10 @@ struct Case {
   std::vector<std::string> unchanged_files;
   std::vector<std::pair<std::string, std::string>> libraries;  // key, path
   bool linked_only = false;
+  bool sequential_only = false;
+  std::string api;  // "": every API
+  bool has_calls = false;
+  std::string expected_calls;
   double max_seconds = 0;  // 0: no bound beyond the runner's own
   std::string skip_mode;   // "wine" or "native": skip in that mode
   std::string cwd;         // below the working directory
@@ -154,10 +174,12 @@ std::string unescape(const std::string& text) {
         out.push_back('\\');
         break;
       case 'x':
-        if (i + 2 < text.size()) {
-          out.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
-          i += 2;
+        if (i + 2 >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[i + 1])) ||
+            !std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+          throw std::invalid_argument("\\x without two hexadecimal digits");
         }
+        out.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
+        i += 2;
         break;
       default:
         out.push_back('\\');
@@ -188,10 +210,12 @@ std::vector<std::string> tokenize(const std::string& line) {
 
 class Parser {
  public:
-  Parser(std::string source, std::vector<Line> lines, std::string mode, std::string version)
+  Parser(std::string source, std::vector<Line> lines, std::string mode, std::string api,
+         std::string version)
       : source_(std::move(source)),
         lines_(std::move(lines)),
         mode_(std::move(mode)),
+        api_(std::move(api)),
         version_(std::move(version)) {}
 
   std::vector<Case> parse() {
@@ -200,7 +224,7 @@ class Parser {
       const Line& line = lines_[pos_++];
       if (line.text.empty() || line.text[0] == '#') continue;
       if (line.text.rfind("define ", 0) == 0) {
-        read_definition(line.text.substr(7));
+        read_definition(line, line.text.substr(7));
       } else if (line.text.rfind("=== ", 0) == 0) {
         cases.push_back(Case{});
         cases.back().name = line.text.substr(4);
@@ -220,12 +244,34 @@ class Parser {
     std::exit(2);
   }
 
-  void read_definition(const std::string& name) {
+  void read_definition(const Line& line, const std::string& name) {
     std::vector<Line> body;
     while (pos_ < lines_.size() && lines_[pos_].text != "end-define")
       body.push_back(lines_[pos_++]);
+    if (pos_ >= lines_.size()) error(line, "definition " + name + " without end-define");
     ++pos_;
     definitions_[name] = body;
+  }
+
+  // A whole number in `base`, or an error naming the line.
+  unsigned long number(const Line& line, const std::string& token, int base = 10) {
+    std::size_t used = 0;
+    unsigned long value = 0;
+    try {
+      value = std::stoul(token, &used, base);
+    } catch (const std::exception&) {
+      used = 0;
+    }
+    if (token.empty() || used != token.size() || token[0] == '-' || token[0] == '+')
+      error(line, "bad number " + token);
+    return value;
+  }
+
+  // The token at `index`, or an error naming the line.
+  const std::string& argument(const Line& line, const std::vector<std::string>& tokens,
+                              std::size_t index) {
+    if (index >= tokens.size()) error(line, "missing argument");
+    return tokens[index];
   }
 
   // The block after a `<<MARK` directive.
@@ -258,80 +304,120 @@ class Parser {
 
   void apply(Case& c, const Line& line) { apply_in(c, line, lines_, pos_); }
 
+  // Whether a directive with `suffixes` (".wine", ".api-netweaver", ...)
+  // applies in this run.
+  bool applies_here(const Line& line, std::string& keyword) {
+    bool applies = true;
+    for (std::size_t dot; (dot = keyword.rfind('.')) != std::string::npos;) {
+      std::string suffix = keyword.substr(dot + 1);
+      keyword.resize(dot);
+      if (suffix == "wine" || suffix == "native") {
+        applies = applies && mode_ == suffix;
+      } else if (suffix.rfind("api-", 0) == 0 && suffix.size() > 4) {
+        applies = applies && api_ == suffix.substr(4);
+      } else {
+        error(line, "unknown suffix ." + suffix);
+      }
+    }
+    return applies;
+  }
+
   void apply_in(Case& c, const Line& line, std::vector<Line>& lines, std::size_t& pos) {
+    try {
+      apply_directive(c, line, lines, pos);
+    } catch (const std::exception& e) {
+      // Escapes such as \xZZ, and whatever else a directive cannot take.
+      error(line, std::string("malformed directive: ") + e.what());
+    }
+  }
+
+  void apply_directive(Case& c, const Line& line, std::vector<Line>& lines, std::size_t& pos) {
     std::string text = line.text;
     std::string keyword = text.substr(0, text.find(' '));
     std::string rest = text.size() > keyword.size() ? text.substr(keyword.size() + 1) : "";
-    bool applies = true;
-    for (const char* m : {"wine", "native"}) {
-      std::string suffix = std::string(".") + m;
-      if (keyword.size() > suffix.size() &&
-          keyword.compare(keyword.size() - suffix.size(), suffix.size(), suffix) == 0) {
-        keyword.resize(keyword.size() - suffix.size());
-        applies = mode_ == m;
-      }
-    }
+    bool applies = applies_here(line, keyword);
     std::vector<std::string> tokens = tokenize(rest);
+    auto at = [&](std::size_t index) -> const std::string& {
+      return argument(line, tokens, index);
+    };
     if (keyword == "arg") {
       if (applies) c.arguments.push_back(rest);
     } else if (keyword == "arg-repeat") {
-      if (applies) c.arguments.push_back(std::string(std::stoul(tokens.at(1)), tokens.at(0)[0]));
+      unsigned long count = number(line, at(1));
+      if (applies) c.arguments.push_back(std::string(count, at(0)[0]));
     } else if (keyword == "only") {
-      if (tokens.at(0) == "linked") {
+      const std::string& what = at(0);
+      if (what == "linked") {
         c.linked_only = true;
+      } else if (what == "sequential") {
+        c.sequential_only = true;
+      } else if (what == "api") {
+        c.api = at(1);
+      } else if (what == "wine" || what == "native") {
+        c.skip_mode = what == "wine" ? "native" : "wine";
       } else {
-        c.skip_mode = tokens.at(0) == "wine" ? "native" : "wine";
+        error(line, "unknown only " + what);
       }
     } else if (keyword == "max-seconds") {
-      if (applies) c.max_seconds = std::stod(tokens.at(0));
+      std::size_t used = 0;
+      double seconds = std::stod(at(0), &used);
+      if (used != at(0).size() || seconds <= 0) error(line, "bad number " + at(0));
+      if (applies) c.max_seconds = seconds;
     } else if (keyword == "library") {
-      if (applies) c.libraries.push_back({tokens.at(0), tokens.at(1)});
+      if (applies) c.libraries.push_back({at(0), at(1)});
     } else if (keyword == "cwd") {
-      if (applies) c.cwd = tokens.at(0);
+      if (applies) c.cwd = at(0);
     } else if (keyword == "exit") {
+      unsigned long code = number(line, at(0));
+      if (code > 255) error(line, "bad exit code " + at(0));
       if (applies) {
-        c.expected_exit = std::stoi(tokens.at(0));
+        c.expected_exit = static_cast<int>(code);
         c.has_exit = true;
       }
     } else if (keyword == "dir") {
-      if (applies) c.dirs.push_back(tokens.at(0));
+      if (applies) c.dirs.push_back(at(0));
     } else if (keyword == "fifo") {
-      if (applies) c.fifos.push_back(tokens.at(0));
+      if (applies) c.fifos.push_back(at(0));
     } else if (keyword == "symlink") {
-      if (applies) c.symlinks.push_back({tokens.at(0), tokens.at(1)});
+      if (applies) c.symlinks.push_back({at(0), at(1)});
     } else if (keyword == "hardlink") {
-      if (applies) c.hardlinks.push_back({tokens.at(0), tokens.at(1)});
+      if (applies) c.hardlinks.push_back({at(0), at(1)});
     } else if (keyword == "chmod") {
-      if (applies) c.modes.push_back({tokens.at(0), tokens.at(1)});
+      if (at(1).size() > 4 || number(line, at(1), 8) > 07777) error(line, "bad mode " + at(1));
+      if (applies) c.modes.push_back({at(0), at(1)});
     } else if (keyword == "expect-same") {
-      if (applies) c.same_files.push_back({tokens.at(0), tokens.at(1)});
+      if (applies) c.same_files.push_back({at(0), at(1)});
     } else if (keyword == "expect-nowhere") {
       if (applies) c.secrets.push_back(rest);
     } else if (keyword == "expect-absent") {
-      if (applies) c.absent_files.push_back(tokens.at(0));
+      if (applies) c.absent_files.push_back(at(0));
     } else if (keyword == "expect-dir") {
-      if (applies) c.expected_dirs.push_back(tokens.at(0));
+      if (applies) c.expected_dirs.push_back(at(0));
     } else if (keyword == "expect-unchanged") {
-      if (applies) c.unchanged_files.push_back(tokens.at(0));
+      if (applies) c.unchanged_files.push_back(at(0));
     } else if (keyword == "output-to") {
-      if (applies) c.output_to = tokens.at(0);
+      if (applies) c.output_to = at(0);
     } else if (keyword == "block-signals") {
       if (applies) c.block_signals = true;
     } else if (keyword == "ignore-sigpipe") {
       if (applies) c.ignore_sigpipe = true;
-    } else if (keyword == "stdout-more" && tokens.size() >= 3 && tokens[0] == "gen") {
-      std::string piece = unescape(tokens[2]);
-      for (unsigned long i = std::stoul(tokens[1]); i > 0; --i)
+    } else if (keyword == "stdout-more" && tokens.size() >= 1 && tokens[0] == "gen") {
+      unsigned long count = number(line, at(1));
+      std::string piece = unescape(at(2));
+      for (unsigned long i = count; i > 0; --i)
         if (applies) c.expected_stdout += piece;
     } else if (keyword == "stdout-more") {
       std::string content = read_block(line, tokens, lines, pos);
       if (applies) c.expected_stdout += content;
-    } else if (keyword == "file" && tokens.size() >= 4 && tokens[1] == "gen") {
-      std::string piece = unescape(tokens[3]);
+    } else if (keyword == "file" && tokens.size() >= 2 && tokens[1] == "gen") {
+      unsigned long count = number(line, at(2));
+      std::string piece = unescape(at(3));
       std::string content;
-      for (unsigned long i = std::stoul(tokens[2]); i > 0; --i) content += piece;
+      for (unsigned long i = count; i > 0; --i) content += piece;
       if (applies) c.files.push_back({tokens[0], content});
-    } else if (keyword == "file" || keyword == "expect-file" || keyword == "stdout") {
+    } else if (keyword == "file" || keyword == "expect-file" || keyword == "stdout" ||
+               keyword == "expect-calls") {
+      if (keyword == "file" || keyword == "expect-file") at(0);
       std::string content = read_block(line, tokens, lines, pos);
       if (!applies) return;
       if (keyword == "file") c.files.push_back({tokens.at(0), content});
@@ -339,6 +425,10 @@ class Parser {
       if (keyword == "stdout") {
         c.expected_stdout = content;
         c.has_stdout = true;
+      }
+      if (keyword == "expect-calls") {
+        c.expected_calls = content;
+        c.has_calls = true;
       }
     } else if (keyword == "use") {
       auto found = definitions_.find(rest);
@@ -358,6 +448,7 @@ class Parser {
   std::string source_;
   std::vector<Line> lines_;
   std::string mode_;
+  std::string api_;
   std::string version_;
   std::size_t pos_ = 0;
   std::map<std::string, std::vector<Line>> definitions_;
@@ -530,7 +621,8 @@ std::string fold_crlf(const std::string& text) {
 }
 
 struct Runner {
-  std::string mode;  // "native" or "wine"
+  std::string mode;             // "native" or "wine"
+  std::string api = "classic";  // the RFC API the program binds
   fs::path exe;
   fs::path prefix;  // Wine prefix
   fs::path root;    // the case folder, laid anew for every case
@@ -565,6 +657,7 @@ struct Runner {
   }
 
   static constexpr const char* kLedger = ".rfcsim-ledger";
+  static constexpr const char* kCallRecord = ".rfcsim-calls";
 
   // Puts the runner's settings first into Kestrovan.ini (after a byte-order
   // mark the case may have put there), so that a case's own lines win: the
@@ -604,6 +697,21 @@ struct Runner {
     }
     in.close();
     fs::remove(ledger);
+  }
+
+  // The built-in library's record of the calls it received, compared whole
+  // and removed, so that the case sees only the files of the sensor itself.
+  static void check_calls(const Case& c, const fs::path& record, std::vector<Failure>& failures) {
+    if (!fs::is_regular_file(record)) {
+      failures.push_back({"the library recorded no call"});
+      return;
+    }
+    std::string calls = read_file(record);
+    fs::remove(record);
+    if (!matches(c.expected_calls, 0, calls, 0)) {
+      failures.push_back({"the calls differ\n--- expected\n" + show(c.expected_calls) +
+                          "\n--- actual\n" + show(calls)});
+    }
   }
 
   // Wine's launcher now and then gives up on a program before it runs at
@@ -655,6 +763,7 @@ struct Runner {
       command = {(bin() / exe.filename()).string()};
     }
     environment.push_back(std::string("RFCSIM_LEDGER=") + kLedger);
+    if (c.has_calls) environment.push_back(std::string("RFCSIM_CALLS=") + kCallRecord);
     command.insert(command.end(), c.arguments.begin(), c.arguments.end());
     fs::path folder = c.cwd.empty() ? work() : place(c.cwd);
     fs::create_directories(folder);
@@ -668,6 +777,7 @@ struct Runner {
                           std::to_string(c.max_seconds) + " s"});
     }
     check_ledger(folder / kLedger, result.exit_code, failures);
+    if (c.has_calls) check_calls(c, folder / kCallRecord, failures);
 
     std::string out = mode == "wine" ? fold_crlf(result.out) : result.out;
     if (result.timed_out) failures.push_back({"timed out"});
@@ -776,6 +886,8 @@ int main(int argc, char** argv) {
           fs::absolute(key_and_file.substr(equals + 1));
     } else if (arg == "--ini-line" && i + 1 < argc) {
       runner.ini_lines.push_back(argv[++i]);
+    } else if (arg == "--api" && i + 1 < argc) {
+      runner.api = argv[++i];
     } else if (arg == "--version-text" && i + 1 < argc) {
       version = argv[++i];
     } else if (arg == "--filter" && i + 1 < argc) {
@@ -785,9 +897,10 @@ int main(int argc, char** argv) {
     }
   }
   if (runner.exe.empty() || files.empty()) {
-    std::cerr << "usage: scenario_runner --exe PROGRAM [--wine-prefix DIR] [--rfc-library FILE] "
-                 "[--library-file KEY=FILE]... [--ini-line TEXT]... [--version-text TEXT] "
-                 "[--filter TEXT] FILE...\n";
+    std::cerr
+        << "usage: scenario_runner --exe PROGRAM [--wine-prefix DIR] [--rfc-library FILE] "
+           "[--library-file KEY=FILE]... [--ini-line TEXT]... [--api NAME] [--version-text TEXT] "
+           "[--filter TEXT] FILE...\n";
     return 2;
   }
   char folder[] = "/tmp/kestrovan-scenario-XXXXXX";
@@ -797,11 +910,15 @@ int main(int argc, char** argv) {
   }
   runner.root = fs::path(folder) / "case";
 
+  bool parallel = false;
+  for (const std::string& line : runner.ini_lines)
+    parallel = parallel || line.rfind("Parallel=", 0) == 0;
   int passed = 0, failed = 0, skipped = 0;
   for (const std::string& file : files) {
-    Parser parser(file, read_lines(file), runner.mode, version);
+    Parser parser(file, read_lines(file), runner.mode, runner.api, version);
     for (const Case& c : parser.parse()) {
       if (c.skip_mode == runner.mode || (c.linked_only && !runner.rfc_library.empty()) ||
+          (c.sequential_only && parallel) || (!c.api.empty() && c.api != runner.api) ||
           (!filter.empty() && c.name.find(filter) == std::string::npos)) {
         ++skipped;
         continue;
@@ -821,6 +938,7 @@ int main(int argc, char** argv) {
   std::string label = runner.mode;
   if (!runner.rfc_library.empty()) label += " (" + runner.rfc_library.filename().string() + ")";
   for (const std::string& line : runner.ini_lines) label += " (" + line + ")";
+  if (runner.api != "classic") label += " (" + runner.api + " API)";
   std::cout << label << " scenarios: " << passed << " passed, " << failed << " failed, " << skipped
             << " skipped\n";
   return failed == 0 ? 0 : 1;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "support/test_directory.h"
+
 namespace kestrovan::platform {
 namespace {
 
@@ -55,8 +57,11 @@ TEST(LibraryHeader, TellsBitnessFromTheMachine) {
   EXPECT_EQ(library_header_of(far), LibraryHeader::kNoWindowsLibrary);
 }
 
-TEST(LibraryHeader, ReadsTheFileUpToItsLimit) {
-  std::filesystem::path path = std::filesystem::temp_directory_path() / "kestrovan-header.dll";
+// In a folder of its own, so that two test runs never write one file.
+using LibraryHeaderFile = testing_support::TestDirectory;
+
+TEST_F(LibraryHeaderFile, ReadsTheFileUpToItsLimit) {
+  std::filesystem::path path = "kestrovan-header.dll";
   auto header_of = [&](const std::string& content) {
     std::FILE* file = std::fopen(path.string().c_str(), "wb");
     std::fwrite(content.data(), 1, content.size(), file);

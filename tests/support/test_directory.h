@@ -1,10 +1,14 @@
 // Test fixture: a fresh temporary working directory, left again afterwards.
+// Each folder has a name of its own (the test's name and a random part), so
+// that test runs side by side on one machine never share or remove each
+// other's folders.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -14,12 +18,7 @@ class TestDirectory : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_ = std::filesystem::current_path();
-    folder_ =
-        std::filesystem::temp_directory_path() /
-        ("kestrovan-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    folder_ = unique_folder(::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::current_path(folder_);
   }
   void TearDown() override {
@@ -37,6 +36,19 @@ class TestDirectory : public ::testing::Test {
     return content.str();
   }
   static bool exists(const std::string& name) { return std::filesystem::exists(name); }
+
+  // Creates a folder "kestrovan-test-<name>-<random>" in the temporary
+  // folder that did not exist before: create_directory tells whether this
+  // call made it, so a name another run took is never used.
+  static std::filesystem::path unique_folder(const std::string& name) {
+    static std::mt19937_64 generator{std::random_device{}()};
+    for (;;) {
+      std::ostringstream candidate;
+      candidate << "kestrovan-test-" << name << "-" << std::hex << generator();
+      std::filesystem::path folder = std::filesystem::temp_directory_path() / candidate.str();
+      if (std::filesystem::create_directory(folder)) return folder;
+    }
+  }
 
  private:
   std::filesystem::path previous_;

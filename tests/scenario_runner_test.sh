@@ -1,0 +1,101 @@
+#!/bin/sh
+# The scenario runner itself: a malformed scenario file stops it with exit
+# code 2 and a message naming the file and line; the API suffix and the
+# `only` marks choose what runs. The program under test is /bin/echo.
+#   scenario_runner_test.sh RUNNER
+set -u
+runner=$1
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+failures=0
+
+# Each bad file: its expected line number, then its content.
+bad() {
+  expected_line=$1
+  file=$folder/bad.scn
+  printf '%s\n' "$2" > "$file"
+  "$runner" --exe /bin/echo "$file" > "$folder/out" 2> "$folder/err"
+  status=$?
+  if [ $status -ne 2 ] || ! grep -q "^$file:$expected_line: " "$folder/err"; then
+    echo "FAIL: expected $file:$expected_line and exit 2, got exit $status for:"
+    printf '%s\n' "$2"
+    cat "$folder/err"
+    failures=$((failures + 1))
+  fi
+}
+
+bad 3 '=== a case
+arg x
+frobnicate now'
+bad 2 '=== a case
+stdout <<END
+x'
+bad 2 '=== a case
+exit 1x'
+bad 2 '=== a case
+exit'
+bad 2 '=== a case
+arg-repeat a many'
+bad 2 '=== a case
+max-seconds soon'
+bad 2 '=== a case
+chmod x 9'
+bad 2 '=== a case
+file x gen many y'
+bad 2 '=== a case
+file x esc <<END
+\xZZ
+END'
+bad 2 '=== a case
+stdout.windows <<END
+END'
+bad 2 '=== a case
+only tuesdays'
+bad 1 'define broken
+=== a case'
+bad 2 'define inner
+exit seven
+end-define
+=== a case
+use inner'
+bad 1 'arg before any case'
+
+# Runs FILE with the runner's extra options; compares the summary line.
+summary() {
+  expected=$1
+  shift
+  "$runner" --exe /bin/echo "$@" "$folder/good.scn" > "$folder/out" 2>&1
+  if ! grep -qx "$expected" "$folder/out"; then
+    echo "FAIL: expected '$expected' with $*, got:"
+    cat "$folder/out"
+    failures=$((failures + 1))
+  fi
+}
+cat > "$folder/good.scn" <<'END_OF_FILE'
+=== another API's output replaces the common one
+arg hello
+stdout <<END
+hello
+END
+stdout.api-netweaver <<END
+hello, netweaver
+END
+=== classic only
+only api classic
+arg hello
+stdout <<END
+hello
+END
+=== sequential only
+only sequential
+arg hello
+stdout <<END
+hello
+END
+END_OF_FILE
+summary 'native scenarios: 3 passed, 0 failed, 0 skipped'
+summary 'native (netweaver API) scenarios: 1 passed, 1 failed, 1 skipped' --api netweaver
+summary 'native (Parallel=4) scenarios: 2 passed, 0 failed, 1 skipped' --ini-line Parallel=4
+
+[ $failures -eq 0 ] || exit 1
+echo "scenario runner: all checks passed"

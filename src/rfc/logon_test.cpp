@@ -119,9 +119,9 @@ class Logon : public TestDirectory {
     TestDirectory::TearDown();
   }
 
-  std::unique_ptr<SapSession> open_connection(const ConnectionParameters& p,
-                                              const RunOptions& options, const Announce& announce,
-                                              const std::string& profile, Failure& before_logon) {
+  std::unique_ptr<SapSession> open_session(const ConnectionParameters& p, const RunOptions& options,
+                                           const Announce& announce, const std::string& profile,
+                                           Failure& before_logon) {
     return log_on(*library, p, options, announce, profile, before_logon);
   }
 
@@ -130,15 +130,14 @@ class Logon : public TestDirectory {
 
 TEST_F(Logon, ThroughLogonOptions) {
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(open_connection(parameters(), parse_run_options(""), nullptr, "PRD.P00", no_failure)
-                  ->is_open());
+  EXPECT_TRUE(
+      open_session(parameters(), parse_run_options(""), nullptr, "PRD.P00", no_failure)->is_open());
   ConnectionParameters cpic = parameters();
   cpic.mode = "R/2";
   cpic.hostname.clear();
-  EXPECT_TRUE(
-      open_connection(cpic, parse_run_options(""), nullptr, "PRD.P00", no_failure)->is_open());
+  EXPECT_TRUE(open_session(cpic, parse_run_options(""), nullptr, "PRD.P00", no_failure)->is_open());
   EXPECT_FALSE(
-      open_connection(parameters(), parse_run_options(",NO=3"), nullptr, "PRD.P00", no_failure)
+      open_session(parameters(), parse_run_options(",NO=3"), nullptr, "PRD.P00", no_failure)
           ->is_open());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_FALSE(exists("SapRfc.ini"));
@@ -153,9 +152,8 @@ TEST_F(Logon, ThroughPerDestinationIni) {
     std::string announced;
     Announce announce;
     if (progress) announce = [&](const std::string& text) { announced += text; };
-    EXPECT_TRUE(
-        open_connection(parameters(), parse_run_options(""), announce, "PRD.P00", no_failure)
-            ->is_open());
+    EXPECT_TRUE(open_session(parameters(), parse_run_options(""), announce, "PRD.P00", no_failure)
+                    ->is_open());
     // Without progress lines standard output carries the document alone.
     EXPECT_EQ(announced, progress ? "* SapRfc.Ini.......: BIN<\n" : "");
     EXPECT_EQ(read("SapRfc.ini"), ini);
@@ -165,8 +163,8 @@ TEST_F(Logon, ThroughPerDestinationIni) {
 TEST_F(Logon, EmptyPerDestinationIniGivesAnEmptyCopy) {
   write("SapRfc.BIN", "");
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(open_connection(parameters(), parse_run_options(""), nullptr, "PRD.P00", no_failure)
-                   ->is_open());
+  EXPECT_FALSE(
+      open_session(parameters(), parse_run_options(""), nullptr, "PRD.P00", no_failure)->is_open());
   testing::internal::GetCapturedStdout();
   EXPECT_TRUE(exists("SapRfc.ini"));
   EXPECT_EQ(read("SapRfc.ini"), "");
@@ -184,7 +182,7 @@ TEST_F(Logon, LockHeldByAnotherSensorEndsTheWaitAfterItsBound) {
   Failure before_logon;
   const auto begun = std::chrono::steady_clock::now();
   std::unique_ptr<SapSession> session =
-      open_connection(parameters(), parse_run_options(""), nullptr, "PRD.P00", before_logon);
+      open_session(parameters(), parse_run_options(""), nullptr, "PRD.P00", before_logon);
   const auto waited = std::chrono::steady_clock::now() - begun;
   set_sap_rfc_lock_wait(std::chrono::seconds(kSapRfcLockWaitSeconds));
   EXPECT_FALSE(session->is_open());
@@ -196,7 +194,7 @@ TEST_F(Logon, LockHeldByAnotherSensorEndsTheWaitAfterItsBound) {
 
   // Given back, the next logon takes the lock and logs on.
   other.release();
-  EXPECT_TRUE(open_connection(parameters(), parse_run_options(""), nullptr, "PRD.P00", before_logon)
+  EXPECT_TRUE(open_session(parameters(), parse_run_options(""), nullptr, "PRD.P00", before_logon)
                   ->is_open());
   EXPECT_FALSE(before_logon);
 }
@@ -205,9 +203,8 @@ TEST_F(Logon, UnusableLockFileOrValueTheConnectStringCannotCarryMeansNoLogon) {
   write("SapRfc.BIN", "DEST=BIN\r\nASHOST=sapbin01\r\nSYSNR=02\r\n");
   std::filesystem::create_symlink("elsewhere", "SapRfc.lck");
   Failure before_logon;
-  EXPECT_FALSE(
-      open_connection(parameters(), parse_run_options(""), nullptr, "PRD.P00", before_logon)
-          ->is_open());
+  EXPECT_FALSE(open_session(parameters(), parse_run_options(""), nullptr, "PRD.P00", before_logon)
+                   ->is_open());
   ASSERT_TRUE(before_logon);
   EXPECT_EQ(before_logon->rfind("Error 1061: Lock file SapRfc.lck cannot be used (", 0), 0u)
       << *before_logon;
@@ -216,8 +213,7 @@ TEST_F(Logon, UnusableLockFileOrValueTheConnectStringCannotCarryMeansNoLogon) {
 
   ConnectionParameters p = parameters();
   p.password = "x USER=Secret7";
-  EXPECT_FALSE(
-      open_connection(p, parse_run_options(""), nullptr, "PRD.P00", before_logon)->is_open());
+  EXPECT_FALSE(open_session(p, parse_run_options(""), nullptr, "PRD.P00", before_logon)->is_open());
   ASSERT_TRUE(before_logon);
   EXPECT_EQ(before_logon->rfind("Error 1062: ", 0), 0u) << *before_logon;
   EXPECT_FALSE(exists("SapRfc.ini"));

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "calls/dictionary.h"
+#include "common/records.h"
 #include "fuzz_support.h"
 #include "output/channels.h"
 #include "output/result_document.h"

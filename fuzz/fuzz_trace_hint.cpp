@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "rfc/diagnostics.h"
+#include "rfc/classic/trace_hint.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
   fuzz::enter_scratch_folder();

@@ -12,7 +12,7 @@
 #include "platform/file_presence.h"
 #include "platform/platform.h"
 #include "platform/replace_file.h"
-#include "rfc/connection.h"
+#include "rfc/logon.h"
 
 namespace kestrovan {
 
@@ -104,10 +104,10 @@ LogonTarget logon_target(const ConnectionParameters& parameters, const RunOption
   target.destination = one_line(parameters.destination);
   target.client = one_line(parameters.client);
   target.user = one_line(parameters.user);
-  std::string ini = per_destination_ini_name(parameters.destination);
-  LogonTexts texts = make_logon_texts(parameters, options);
-  if (!ini.empty() && platform::can_open(ini)) {
-    target.target = "file " + ini;
+  LogonPlan plan = plan_logon(parameters, options);
+  const LogonTexts& texts = plan.texts;
+  if (!plan.ini.empty()) {
+    target.target = "file " + plan.ini;
   } else if (texts.cpic) {
     target.target = "gateway " + texts.gwhost + ", service " + texts.gwservice;
   } else {
@@ -246,17 +246,17 @@ Failure RefusalGuard::stop_before_logon() {
   if (lookup_.what == Remembered::kThisLogon || lookup_.what == Remembered::kUnreadable) {
     return refusal_stop_message(lookup_, file_);
   }
-  watch_.emplace();
+  watching_ = true;
   return std::nullopt;
 }
 
-void RefusalGuard::after_logon(bool opened) {
-  if (!enabled_ || !watch_) return;
-  if (opened) {
+void RefusalGuard::after_logon(const SapSession& session) {
+  if (!enabled_ || !watching_) return;
+  if (session.is_open()) {
     if (lookup_.what == Remembered::kOtherLogon) platform::remove_file(file_);
     return;
   }
-  LogonFailure failure = watch_->failure();
+  LogonFailure failure = session.logon_failure();
   if (failure.kind == LogonFailureKind::kRefused) {
     remember_refusal(file_, target_, password_, failure.text);
   }

@@ -35,7 +35,7 @@
 #include "common/failure.h"
 #include "common/run_options.h"
 #include "profiles/connection_parameters.h"
-#include "rfc/logon_failure.h"
+#include "rfc/sap_session.h"
 
 namespace kestrovan {
 
@@ -56,7 +56,7 @@ struct LogonTarget {
   bool operator==(const LogonTarget&) const = default;
 };
 
-// The target open_connection would log on to now (the per-destination file
+// The target log_on would log on to now (the per-destination file
 // when the working directory holds one, else gateway or host and system
 // number after the ",HOST=" and ",NO=" options).
 LogonTarget logon_target(const ConnectionParameters& parameters, const RunOptions& options);
@@ -116,8 +116,8 @@ bool remember_refusal(const std::string& file, const LogonTarget& target, std::s
 //
 //   RefusalGuard guard(enabled, profile_path, parameters, options);
 //   if (Failure stop = guard.stop_before_logon()) ... no logon
-//   connection = open_connection(...);
-//   guard.after_logon(connection.is_open());
+//   session = log_on(...);
+//   guard.after_logon(*session);
 //
 // Disabled (RetryRefusedLogon=yes), it neither reads nor writes anything.
 class RefusalGuard {
@@ -130,7 +130,7 @@ class RefusalGuard {
   Failure stop_before_logon();
   // A refusal of the credentials is remembered, a success forgets an older
   // refusal of other credentials; any other failure changes nothing.
-  void after_logon(bool opened);
+  void after_logon(const SapSession& session);
 
  private:
   bool enabled_;
@@ -138,7 +138,7 @@ class RefusalGuard {
   LogonTarget target_;
   std::string password_;
   RefusalLookup lookup_;
-  std::optional<LogonWatch> watch_;
+  bool watching_ = false;
 };
 
 }  // namespace kestrovan

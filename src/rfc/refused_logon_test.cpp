@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "common/pbkdf2.h"
-#include "rfc/connection.h"
+#include "rfc/logon.h"
 #include "rfcsim.h"
 #include "support/test_directory.h"
 
@@ -177,9 +177,11 @@ class RefusalFiles : public TestDirectory {
     RefusalGuard guard(enabled, "PRD.P00", p, run_options);
     if (Failure stop = guard.stop_before_logon()) return stop;
     Failure before_logon;
-    RfcConnection connection = open_connection(p, run_options, nullptr, "PRD.P00", before_logon);
-    guard.after_logon(connection.is_open());
-    if (opened) *opened = connection.is_open();
+    std::unique_ptr<RfcLibrary> library = bound_rfc_library();
+    std::unique_ptr<SapSession> session =
+        log_on(*library, p, run_options, nullptr, "PRD.P00", before_logon);
+    guard.after_logon(*session);
+    if (opened) *opened = session->is_open();
     return std::nullopt;
   }
 
@@ -300,9 +302,10 @@ TEST_F(RefusalFiles, AFileThatCannotBeWrittenChangesNothingElse) {
   RefusalGuard guard(true, "no-such-folder/PRD.P00", with_password("Falsch11"), none);
   EXPECT_FALSE(guard.stop_before_logon());
   Failure before_logon;
-  RfcConnection connection =
-      open_connection(with_password("Falsch11"), none, nullptr, "PRD.P00", before_logon);
-  guard.after_logon(connection.is_open());
+  std::unique_ptr<RfcLibrary> library = bound_rfc_library();
+  std::unique_ptr<SapSession> session =
+      log_on(*library, with_password("Falsch11"), none, nullptr, "PRD.P00", before_logon);
+  guard.after_logon(*session);
   EXPECT_FALSE(std::filesystem::exists("no-such-folder"));
 }
 

@@ -9,12 +9,12 @@
 #include "profiles/profile_reader.h"
 #include "profiles/settings.h"
 #include "rfc/connect_string.h"
-#include "rfc/connection.h"
-#include "rfc/diagnostics.h"
+#include "rfc/logon.h"
 #include "rfc/refused_logon.h"
-#include "rfc/rfc_functions.h"
+#include "rfc/sap_session.h"
 #include "run/run_state.h"
 #include "run/startup.h"
+#include "run/system_check.h"
 
 namespace kestrovan {
 
@@ -127,14 +127,13 @@ Failure show_refusal(bool retry, const std::string& profile_path,
 // One system of a listing: its profile as a global run would take it.
 void show_listed_system(const std::string& folder, const std::string& name, bool retry,
                         const RunOptions& options) {
-  std::FILE* file = name.empty() ? nullptr : platform::open_for_reading(folder + name);
-  if (!file) {
+  ConnectionParameters parameters;
+  Failure fault;
+  if (name.empty() || read_system_profile(folder + name, name, kGlobalRunLineLimit, parameters,
+                                          fault) == ProfileRead::kMissing) {
     line("System", name + ": no profile file (counted, not checked)");
     return;
   }
-  ConnectionParameters parameters;
-  Failure fault = read_profile(file, name, kGlobalRunLineLimit, parameters);
-  if (!fault) fault = check_profile(parameters, name);
   line("System", name + (!fault ? ": " + parameters.destination + " on " + parameters.hostname
                                 : ": invalid profile, no logon (Rfc Failure)"));
   if (!fault && show_refusal(retry, folder + name, parameters, options)) {
@@ -204,13 +203,13 @@ int run_check(const std::vector<std::string>& arguments) {
   if (settings.rfc_library.empty()) {
     line("RFC library", "built-in (simulated systems of SapSim.ini)");
   } else {
-    RfcFunctions functions;
+    RfcLibraryIdentity identity;
     std::vector<std::string> searched;
-    Failure error = load_rfc_functions(settings.rfc_library, functions, &searched);
+    Failure error = load_rfc_library(settings.rfc_library, false, identity, &searched);
     line("RFC library", settings.rfc_library + (error ? "" : ": loaded, every function found"));
     for (const std::string& place : searched) line("Library searched", place);
     if (error) return verdict(*error);
-    if (!functions.file.empty()) line("Loaded from", functions.file);
+    if (!identity.file.empty()) line("Loaded from", identity.file);
   }
 
   std::string working_directory = platform::current_directory();
@@ -228,31 +227,31 @@ int run_check(const std::vector<std::string>& arguments) {
   if (is_global_run(state.location.run_kind))
     return check_global(state, settings.retry_refused_logon);
 
-  std::FILE* file = platform::open_for_reading(state.location.path());
-  if (!file) return verdict(profile_missing_message(state.location.profile_name));
-  Failure read_error =
-      read_profile(file, state.location.profile_name, kSingleRunLineLimit, state.parameters);
+  Failure fault;
+  const ProfileRead read = read_system_profile(state.location.path(), state.location.profile_name,
+                                               kSingleRunLineLimit, state.parameters, fault);
+  if (read == ProfileRead::kMissing) {
+    return verdict(profile_missing_message(state.location.profile_name));
+  }
   show_profile_fields(state.parameters);
-  if (read_error) {
-    line("Password", *read_error);
-    return verdict(*read_error);
+  if (read == ProfileRead::kUnreadable) {
+    line("Password", *fault);
+    return verdict(*fault);
   }
   line("Password", state.parameters.password.empty() ? "missing" : "stored form valid");
-  if (Failure incomplete = check_profile(state.parameters, state.location.profile_name)) {
-    return verdict(*incomplete);
-  }
+  if (read == ProfileRead::kIncomplete) return verdict(*fault);
 
-  std::string ini = per_destination_ini_name(state.parameters.destination);
-  bool through_ini = !ini.empty() && platform::can_open(ini);
+  LogonPlan plan = plan_logon(state.parameters, startup.options);
   line("Per-destination ini",
-       through_ini ? ini + " (copied to SapRfc.ini; the logon goes through RfcOpenEx)" : "none");
-  if (through_ini) {
-    warn_if_writable_by_others(ini, "per-destination ini");
-    if (Failure fault = connect_string_fault(state.parameters, state.location.profile_name, ini))
-      return verdict(*fault);
-  }
-  if (!through_ini) {
-    LogonTexts logon = make_logon_texts(state.parameters, startup.options);
+       !plan.ini.empty() ? plan.ini + " (copied to SapRfc.ini; the logon goes through RfcOpenEx)"
+                         : "none");
+  if (!plan.ini.empty()) {
+    warn_if_writable_by_others(plan.ini, "per-destination ini");
+    if (Failure unfit =
+            connect_string_fault(state.parameters, state.location.profile_name, plan.ini))
+      return verdict(*unfit);
+  } else {
+    const LogonTexts& logon = plan.texts;
     line("Logon to", logon.cpic ? "gateway " + logon.gwhost + ", service " + logon.gwservice
                                 : "host " + logon.hostname + ", system number " +
                                       std::to_string(logon.sysnr) + ", client " + logon.client);

@@ -3,19 +3,17 @@
 #include <optional>
 #include <vector>
 
-#include "calls/dictionary.h"
-#include "calls/system_info.h"
 #include "common/text.h"
 #include "output/dictionary_document.h"
 #include "platform/platform.h"
 #include "profiles/global_listing.h"
 #include "profiles/profile_reader.h"
-#include "rfc/connection.h"
 #include "rfc/diagnostics.h"
 #include "rfc/refused_logon.h"
 #include "run/parallel_turns.h"
 #include "run/progress.h"
 #include "run/run_ending.h"
+#include "run/system_check.h"
 #include "run/time_limit.h"
 
 namespace kestrovan {
@@ -33,11 +31,12 @@ struct TurnResult {
   Failure ends_run;           // a failure that ends the whole run
 };
 
-// What every turn of a run shares; the type handles are guarded.
+// What every turn of a run shares; the library guards what its sessions
+// share.
 struct TurnContext {
   const RunOptions& options;
   const std::string& profile_directory;
-  TypeHandles& types;
+  RfcLibrary& library;
   bool retry_refused_logon;
 };
 
@@ -47,18 +46,19 @@ struct TurnContext {
 TurnResult take_turn(const TurnContext& context, const std::string& name) {
   const RunOptions& options = context.options;
   TurnResult result;
-  std::FILE* profile =
-      name.empty() ? nullptr : platform::open_for_reading(context.profile_directory + name);
-  if (!profile) return result;
-
   ConnectionParameters parameters;
-  // A fault of the profile only counts: the system fails without a logon.
-  Failure profile_fault = read_profile(profile, name, kGlobalRunLineLimit, parameters);
-  if (!profile_fault) profile_fault = check_profile(parameters, name);
+  Failure profile_fault;
+  if (name.empty() ||
+      read_system_profile(context.profile_directory + name, name, kGlobalRunLineLimit, parameters,
+                          profile_fault) == ProfileRead::kMissing) {
+    return result;
+  }
+  // A fault of the profile (profile_fault) only counts: the system fails
+  // without a logon.
   if (options.progress)
     result.state_line = system_line(platform::local_time_text(), name, parameters);
   result.outcome = Outcome::kRfcFailure;
-  install_rfc_environment();
+  context.library.install_error_handler(nullptr);
   // An invalid profile is not logged on: a logon with incomplete data could
   // only fail, and failed logons lock SAP users.
   if (profile_fault) return result;
@@ -72,33 +72,24 @@ TurnResult take_turn(const TurnContext& context, const std::string& name) {
   }
   Announce announce;
   if (options.progress) announce = [&](const std::string& text) { result.announcements += text; };
-  Failure before_logon;
-  RfcConnection connection = open_connection(parameters, options, announce, name, before_logon);
-  if (before_logon) {
-    // Not logged on: the system fails, and the document says why.
-    result.failure = *before_logon;
-    return result;
-  }
-  refusals.after_logon(connection.is_open());
-  if (!connection.is_open()) return result;
-
-  SystemInformation information;
-  if (Failure failure = read_system_information(connection, options, context.types, information)) {
-    result.ends_run = *failure + trace_hint(std::string(kTraceFileName));
-    return result;
-  }
-  if (!is_db4(information)) {
-    result.ends_run = "Error 1018: DataBase mismatch !";
-    return result;
-  }
-  DictionaryInfo dictionary;
-  Failure failure = check_dictionary(connection, options, context.types, dictionary);
-  connection.close();
-  if (failure) {
-    result.failure = *failure;
-  } else {
-    result.outcome =
-        trim_trailing_blanks(dictionary.dbsys).empty() ? Outcome::kNotFound : Outcome::kProcessed;
+  SystemCheck check = check_system(context.library, parameters, options, announce, name, refusals);
+  switch (check.stop) {
+    case CheckStop::kNone:
+      result.outcome = trim_trailing_blanks(check.dictionary.dbsys).empty() ? Outcome::kNotFound
+                                                                            : Outcome::kProcessed;
+      break;
+    case CheckStop::kBeforeLogon:  // not logged on: the document says why
+    case CheckStop::kDictionary:
+      result.failure = check.message;
+      break;
+    case CheckStop::kLogon:
+      break;
+    case CheckStop::kSystemInformation:
+      result.ends_run = check.message_with_hint();
+      break;
+    case CheckStop::kDatabase:
+      result.ends_run = check.message;
+      break;
   }
   return result;
 }
@@ -209,7 +200,7 @@ int run_global_listing(RunState& state) {
   std::vector<std::string> names;
   while (has_more_profiles(listing)) names.push_back(take_profile_name(listing));
   Counters counters;
-  TurnContext context{startup.options, state.location.profile_directory, state.types,
+  TurnContext context{startup.options, state.location.profile_directory, *state.library,
                       state.retry_refused_logon};
   if (auto exit_code = take_turns(state, context, names, counters)) return *exit_code;
 

@@ -8,7 +8,7 @@
 #include "profiles/location.h"
 #include "profiles/settings.h"
 #include "rfc/diagnostics.h"
-#include "rfc/rfc_session.h"
+#include "rfc/sap_session.h"
 #include "run/check_run.h"
 #include "run/global_run.h"
 #include "run/run_state.h"
@@ -51,12 +51,12 @@ int run_sensor(const std::vector<std::string>& arguments) {
   // The library is bound before anything else may log on; one that cannot
   // be used ends the run before any logon and leaves Dev_Rfc.Trc alone.
   if (!settings.rfc_library.empty()) {
-    RfcFunctions functions;
-    if (auto error = load_rfc_functions(settings.rfc_library, functions)) {
+    RfcLibraryIdentity identity;
+    if (auto error = load_rfc_library(settings.rfc_library, true, identity)) {
       return end_with_error(state, *error);
     }
-    bind_rfc_library(functions);
   }
+  state.library = bound_rfc_library();
   if (auto error = locate_profile(startup.profile_argument, startup.options,
                                   startup.options.item_mode, state.document.host, real_file_probe(),
                                   state.location, platform::kDirSeparator)) {

@@ -1,16 +1,13 @@
 #include "run/single_run.h"
 
-#include "calls/dictionary.h"
-#include "calls/system_info.h"
 #include "common/version.h"
 #include "output/dictionary_document.h"
-#include "platform/file_checks.h"
 #include "platform/platform.h"
 #include "profiles/profile_reader.h"
-#include "rfc/connection.h"
 #include "rfc/diagnostics.h"
 #include "rfc/refused_logon.h"
 #include "run/progress.h"
+#include "run/system_check.h"
 #include "run/time_limit.h"
 
 namespace kestrovan {
@@ -20,12 +17,17 @@ int run_single_profile(RunState& state) {
   const RunOptions& options = startup.options;
   const std::string& name = state.location.profile_name;
 
-  std::FILE* profile = platform::open_for_reading(state.location.path());
-  if (!profile) return end_with_error(state, profile_missing_message(name));
-  if (Failure error = read_profile(profile, name, kSingleRunLineLimit, state.parameters)) {
-    return end_with_error(state, *error);
+  Failure fault;
+  switch (read_system_profile(state.location.path(), name, kSingleRunLineLimit, state.parameters,
+                              fault)) {
+    case ProfileRead::kMissing:
+      return end_with_error(state, profile_missing_message(name));
+    case ProfileRead::kUnreadable:
+    case ProfileRead::kIncomplete:
+      return end_with_error(state, *fault);
+    case ProfileRead::kValid:
+      break;
   }
-  if (Failure error = check_profile(state.parameters, name)) return end_with_error(state, *error);
   name_time_limit_subject(state.parameters.destination);
   // Credentials SAP refused before are not tried again: repeated failed
   // logons would lock the user.
@@ -33,10 +35,9 @@ int run_single_profile(RunState& state) {
                         options);
   if (Failure stop = refusals.stop_before_logon()) return end_with_error(state, *stop);
 
-  trace_event(options, static_cast<int>(state.connection.handle()), "program started",
-              startup.program_path);
-  install_rfc_environment();
-  trace_event(options, static_cast<int>(state.connection.handle()), "RfcEnvironment called", "");
+  // No connection yet: the trace numbers the step 0.
+  trace_event(options, 0, "program started", startup.program_path);
+  state.library->install_error_handler(&options);
   state.document.text.clear();
 
   if (startup.options.progress) {
@@ -52,37 +53,25 @@ int run_single_profile(RunState& state) {
 
   Announce announce;
   if (options.progress) announce = [](const std::string& text) { print(text); };
-  Failure before_logon;
-  state.connection = open_connection(state.parameters, options, announce, name, before_logon);
-  if (before_logon) return end_with_error(state, *before_logon);
-  refusals.after_logon(state.connection.is_open());
-  if (!state.connection.is_open()) {
-    // The reason (wrong password, host not reached) is in the trace file.
-    return end_with_trace_hint(
-        state, "Error 1011: RFC-Open for " + state.parameters.destination + " failed !");
+  SystemCheck check =
+      check_system(*state.library, state.parameters, options, announce, name, refusals);
+  switch (check.stop) {
+    case CheckStop::kNone:
+      break;
+    case CheckStop::kBeforeLogon:
+    case CheckStop::kDatabase:
+      return end_with_error(state, check.message);
+    case CheckStop::kLogon:
+    case CheckStop::kSystemInformation:
+    case CheckStop::kDictionary:
+      return end_with_error(state, check.message_with_hint());
   }
 
-  if (Failure failure = read_system_information(state.connection, options, state.types,
-                                                state.system_information)) {
-    return end_with_trace_hint(state, *failure);
-  }
-
-  if (!is_db4(state.system_information)) {
-    int exit_code = end_with_error(state, "Error 1018: DataBase mismatch !");
-    state.connection.close();
-    return exit_code;
-  }
-
-  DictionaryInfo dictionary;
-  Failure failure = check_dictionary(state.connection, options, state.types, dictionary);
-  state.connection.close();
-  if (failure) return end_with_trace_hint(state, *failure);
-
-  write_dictionary_document(state.document, options, state.parameters.destination, dictionary);
-  // Dev_Rfc.Trc goes only with a document written whole, and only when it
-  // is a regular file.
+  write_dictionary_document(state.document, options, state.parameters.destination,
+                            check.dictionary);
+  // The library's trace goes only with a document written whole.
   if (!print_final(state.document.text)) return kExitReportedFailure;
-  platform::remove_regular_file(std::string(kTraceFileName));
+  state.library->discard_trace();
   if (startup.options.progress) print(end_line(platform::local_time_text()) + "\n");
   return kExitDone;
 }

@@ -1,12 +1,13 @@
-// The structures the two remote calls exchange, described to the RFC library
-// field by field. A structure is installed right before its first use and
-// stays installed for the rest of the process; its length and the offsets of
-// its fields follow from its descriptor table.
+// The records the two remote calls exchange (common/sap_system.h), described
+// to the classic RFC library field by field. A structure is installed right
+// before its first use and stays installed for the rest of the process; its
+// length and the offsets of its fields follow from its record.
 #pragma once
 
 #include <mutex>
 #include <string_view>
 
+#include "common/sap_system.h"
 #include "rfc_api.h"
 
 namespace kestrovan {
@@ -14,7 +15,7 @@ namespace kestrovan {
 enum class Structure { kRfcsi, kDb02InfDb4, kMissObj };
 
 // The type handles of the installed structures; 0 until installed. Shared by
-// the turns of a run, also when they run in parallel.
+// the sessions of a run, also when they run in parallel.
 struct TypeHandles {
   std::mutex guard;
   RFC_TYPEHANDLE rfcsi = 0;
@@ -28,6 +29,9 @@ struct Descriptor {
   unsigned count;
 };
 
+const sap::Record& record_of(Structure structure);
+
+// The record's fields as the library's descriptor table.
 Descriptor descriptor(Structure structure);
 
 // The sum of the field lengths: 200, 120 and 40.

@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "platform/shared_library.h"
-#include "rfc/rfc_functions.h"
+#include "rfc/classic/classic_functions.h"
 
 namespace kestrovan {
 
@@ -35,22 +35,15 @@ Failure load_rfc_functions(const std::string& name, RfcFunctions& functions,
   if (!library) return "Error 1041: RFC-Library " + name + " cannot be loaded (" + reason + ")...";
   RfcFunctions loaded;
   const char* missing = nullptr;
-  auto need = [&](const char* function, unsigned argument_bytes, auto& slot) {
-    if (!missing && !resolve(library, function, argument_bytes, slot)) missing = function;
+  // A function the sensor never calls is taken when it is there, and not
+  // missed when it is not.
+  auto need = [&](const char* function, unsigned argument_bytes, bool called, auto& slot) {
+    if (!missing && !resolve(library, function, argument_bytes, slot) && called) missing = function;
   };
-  need("RfcOpen", 4, loaded.open);
-  need("RfcOpenEx", 8, loaded.open_ex);
-  need("RfcCall", 16, loaded.call);
-  need("RfcReceive", 16, loaded.receive);
-  need("RfcClose", 4, loaded.close);
-  need("RfcLastError", 4, loaded.last_error);
-  need("RfcEnvironment", 4, loaded.environment);
-  need("RfcInstallStructure", 16, loaded.install_structure);
-  need("ItCreate", 16, loaded.it_create);
-  need("ItDelete", 4, loaded.it_delete);
-  need("ItFill", 4, loaded.it_fill);
-  need("ItAppLine", 4, loaded.it_app_line);
-  need("ItGetLine", 8, loaded.it_get_line);
+#define KESTROVAN_NEED(member, function, bytes, called) \
+  need(#function, bytes, called, loaded.member);
+  KESTROVAN_CLASSIC_FUNCTIONS(KESTROVAN_NEED)
+#undef KESTROVAN_NEED
   if (missing) return "Error 1042: RFC-Library " + name + " lacks " + missing + "...";
   loaded.file = platform::shared_library_file(library);
   functions = loaded;

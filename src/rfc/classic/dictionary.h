@@ -4,11 +4,11 @@
 // only during the call and are deleted whatever its result.
 #pragma once
 
-#include "calls/call_result.h"
-#include "calls/descriptors.h"
 #include "common/records.h"
 #include "common/run_options.h"
-#include "rfc/rfc_session.h"
+#include "rfc/classic/api_calls.h"
+#include "rfc/classic/call_result.h"
+#include "rfc/classic/descriptors.h"
 
 namespace kestrovan {
 

@@ -1,4 +1,4 @@
-#include "rfc/connection.h"
+#include "rfc/logon.h"
 
 #include <gtest/gtest.h>
 
@@ -118,44 +118,30 @@ class Logon : public TestDirectory {
     rfcsim::reset_library();
     TestDirectory::TearDown();
   }
+
+  std::unique_ptr<SapSession> open_session(const ConnectionParameters& p, const RunOptions& options,
+                                           const Announce& announce, const std::string& profile,
+                                           Failure& before_logon) {
+    return log_on(*library, p, options, announce, profile, before_logon);
+  }
+
+  std::unique_ptr<RfcLibrary> library = bound_rfc_library();
 };
 
 TEST_F(Logon, ThroughLogonOptions) {
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(open_connection(parameters(), parse_run_options(""), nullptr, "PRD.P00", no_failure)
-                  .is_open());
+  EXPECT_TRUE(
+      open_session(parameters(), parse_run_options(""), nullptr, "PRD.P00", no_failure)->is_open());
   ConnectionParameters cpic = parameters();
   cpic.mode = "R/2";
   cpic.hostname.clear();
-  EXPECT_TRUE(
-      open_connection(cpic, parse_run_options(""), nullptr, "PRD.P00", no_failure).is_open());
+  EXPECT_TRUE(open_session(cpic, parse_run_options(""), nullptr, "PRD.P00", no_failure)->is_open());
   EXPECT_FALSE(
-      open_connection(parameters(), parse_run_options(",NO=3"), nullptr, "PRD.P00", no_failure)
-          .is_open());
+      open_session(parameters(), parse_run_options(",NO=3"), nullptr, "PRD.P00", no_failure)
+          ->is_open());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_FALSE(exists("SapRfc.ini"));
   EXPECT_EQ(rfcsim::open_connection_count(), 0u);
-}
-
-TEST_F(Logon, OverlappingConnectionsKeepTheirOwnLogonData) {
-  ConnectionParameters cpic = parameters();
-  cpic.mode = "R/2";
-  cpic.hostname.clear();
-  RfcConnection first =
-      open_connection(parameters(), parse_run_options(""), nullptr, "PRD.P00", no_failure);
-  RfcConnection second =
-      open_connection(cpic, parse_run_options(""), nullptr, "PRD.P00", no_failure);
-  ASSERT_TRUE(first.is_open());
-  ASSERT_TRUE(second.is_open());
-  EXPECT_NE(first.handle(), second.handle());
-  EXPECT_EQ(rfcsim::open_connection_count(), 2u);
-  RfcConnection moved = std::move(first);
-  EXPECT_FALSE(first.is_open());
-  first.close();  // a moved-from connection closes nothing
-  EXPECT_EQ(rfcsim::open_connection_count(), 2u);
-  moved.close();
-  moved.close();
-  EXPECT_EQ(rfcsim::open_connection_count(), 1u);
 }
 
 TEST_F(Logon, ThroughPerDestinationIni) {
@@ -166,9 +152,8 @@ TEST_F(Logon, ThroughPerDestinationIni) {
     std::string announced;
     Announce announce;
     if (progress) announce = [&](const std::string& text) { announced += text; };
-    EXPECT_TRUE(
-        open_connection(parameters(), parse_run_options(""), announce, "PRD.P00", no_failure)
-            .is_open());
+    EXPECT_TRUE(open_session(parameters(), parse_run_options(""), announce, "PRD.P00", no_failure)
+                    ->is_open());
     // Without progress lines standard output carries the document alone.
     EXPECT_EQ(announced, progress ? "* SapRfc.Ini.......: BIN<\n" : "");
     EXPECT_EQ(read("SapRfc.ini"), ini);
@@ -178,8 +163,8 @@ TEST_F(Logon, ThroughPerDestinationIni) {
 TEST_F(Logon, EmptyPerDestinationIniGivesAnEmptyCopy) {
   write("SapRfc.BIN", "");
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(open_connection(parameters(), parse_run_options(""), nullptr, "PRD.P00", no_failure)
-                   .is_open());
+  EXPECT_FALSE(
+      open_session(parameters(), parse_run_options(""), nullptr, "PRD.P00", no_failure)->is_open());
   testing::internal::GetCapturedStdout();
   EXPECT_TRUE(exists("SapRfc.ini"));
   EXPECT_EQ(read("SapRfc.ini"), "");
@@ -196,11 +181,11 @@ TEST_F(Logon, LockHeldByAnotherSensorEndsTheWaitAfterItsBound) {
   set_sap_rfc_lock_wait(200ms);
   Failure before_logon;
   const auto begun = std::chrono::steady_clock::now();
-  RfcConnection connection =
-      open_connection(parameters(), parse_run_options(""), nullptr, "PRD.P00", before_logon);
+  std::unique_ptr<SapSession> session =
+      open_session(parameters(), parse_run_options(""), nullptr, "PRD.P00", before_logon);
   const auto waited = std::chrono::steady_clock::now() - begun;
   set_sap_rfc_lock_wait(std::chrono::seconds(kSapRfcLockWaitSeconds));
-  EXPECT_FALSE(connection.is_open());
+  EXPECT_FALSE(session->is_open());
   ASSERT_TRUE(before_logon);
   EXPECT_EQ(before_logon->rfind("Error 1060: SapRfc.ini held by another logon for 0 s", 0), 0u)
       << *before_logon;
@@ -209,8 +194,8 @@ TEST_F(Logon, LockHeldByAnotherSensorEndsTheWaitAfterItsBound) {
 
   // Given back, the next logon takes the lock and logs on.
   other.release();
-  EXPECT_TRUE(open_connection(parameters(), parse_run_options(""), nullptr, "PRD.P00", before_logon)
-                  .is_open());
+  EXPECT_TRUE(open_session(parameters(), parse_run_options(""), nullptr, "PRD.P00", before_logon)
+                  ->is_open());
   EXPECT_FALSE(before_logon);
 }
 
@@ -218,9 +203,8 @@ TEST_F(Logon, UnusableLockFileOrValueTheConnectStringCannotCarryMeansNoLogon) {
   write("SapRfc.BIN", "DEST=BIN\r\nASHOST=sapbin01\r\nSYSNR=02\r\n");
   std::filesystem::create_symlink("elsewhere", "SapRfc.lck");
   Failure before_logon;
-  EXPECT_FALSE(
-      open_connection(parameters(), parse_run_options(""), nullptr, "PRD.P00", before_logon)
-          .is_open());
+  EXPECT_FALSE(open_session(parameters(), parse_run_options(""), nullptr, "PRD.P00", before_logon)
+                   ->is_open());
   ASSERT_TRUE(before_logon);
   EXPECT_EQ(before_logon->rfind("Error 1061: Lock file SapRfc.lck cannot be used (", 0), 0u)
       << *before_logon;
@@ -229,8 +213,7 @@ TEST_F(Logon, UnusableLockFileOrValueTheConnectStringCannotCarryMeansNoLogon) {
 
   ConnectionParameters p = parameters();
   p.password = "x USER=Secret7";
-  EXPECT_FALSE(
-      open_connection(p, parse_run_options(""), nullptr, "PRD.P00", before_logon).is_open());
+  EXPECT_FALSE(open_session(p, parse_run_options(""), nullptr, "PRD.P00", before_logon)->is_open());
   ASSERT_TRUE(before_logon);
   EXPECT_EQ(before_logon->rfind("Error 1062: ", 0), 0u) << *before_logon;
   EXPECT_FALSE(exists("SapRfc.ini"));

@@ -1,20 +1,17 @@
-#include "calls/dictionary.h"
+#include "rfc/classic/dictionary.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
-#include "rfc/diagnostics.h"
+#include "rfc/classic/fatal_error.h"
 
 namespace kestrovan {
 
 namespace {
 
-// In the order of creation, of the table list and of deletion.
-constexpr std::string_view kTables[] = {"ADDTL_INDEX", "ADDTL_TABLES", "ADDTL_VIEWS",
-                                        "MISS_INDEX",  "MISS_TABLES",  "MISS_VIEWS"};
-constexpr std::size_t kTableCount = sizeof kTables / sizeof kTables[0];
-constexpr std::size_t kAddtlIndex = 0, kAddtlTables = 1, kMissViews = 5;
+constexpr const std::string_view* kTables = sap::kDictionaryTables;
+constexpr std::size_t kTableCount = sap::kDictionaryTableCount;
 
 }  // namespace
 
@@ -43,19 +40,20 @@ Failure check_dictionary(RfcConnection& connection, const RunOptions& options, T
   std::vector<char> record(structure_length(Structure::kDb02InfDb4), ' ');
   std::int32_t api_rc = 0;
   RFC_PARAMETER receive[] = {
-      parameter_entry("API_QWCRSSTS_RC", TYPINT, 4, &api_rc),
-      parameter_entry("DB02_DISPLAYED_INFO", record_type, structure_length(Structure::kDb02InfDb4),
+      parameter_entry(sap::kApiReturnCode, TYPINT, 4, &api_rc),
+      parameter_entry(sap::kDisplayedInfo, record_type, structure_length(Structure::kDb02InfDb4),
                       record.data()),
       end_of_parameters()};
-  Failure failure = call_and_receive(connection, options, "DB02_DB4_GET_INFO", receive, table_list);
+  Failure failure =
+      call_and_receive(connection, options, sap::kDictionaryFunction.data(), receive, table_list);
   if (!failure) {
-    info.dbsys = field_text(record.data(), Structure::kDb02InfDb4, "DBSYS");
-    info.date = field_text(record.data(), Structure::kDb02InfDb4, "FS_A_DATE");
-    info.time = field_text(record.data(), Structure::kDb02InfDb4, "FS_A_TIME");
-    info.sysid = field_text(record.data(), Structure::kDb02InfDb4, "SYSID");
-    info.tables_missing = tables[kAddtlTables].lines();
-    info.indexes_missing = tables[kAddtlIndex].lines();
-    info.views_missing = tables[kMissViews].lines();
+    info.dbsys = field_text(record.data(), Structure::kDb02InfDb4, sap::kDbsysField);
+    info.date = field_text(record.data(), Structure::kDb02InfDb4, sap::kDateField);
+    info.time = field_text(record.data(), Structure::kDb02InfDb4, sap::kTimeField);
+    info.sysid = field_text(record.data(), Structure::kDb02InfDb4, sap::kSysidField);
+    info.tables_missing = tables[sap::kTablesMissingTable].lines();
+    info.indexes_missing = tables[sap::kIndexesMissingTable].lines();
+    info.views_missing = tables[sap::kViewsMissingTable].lines();
   }
   for (std::size_t i = 0; i < kTableCount; ++i) {
     if (!tables[i].remove()) report_rfc_error("ItDelete " + std::string(kTables[i]));

@@ -1,8 +1,9 @@
-#include "calls/call_result.h"
+#include "rfc/classic/call_result.h"
 
 #include <cstring>
 
 #include "common/text.h"
+#include "rfc/classic/fatal_error.h"
 #include "rfc/diagnostics.h"
 
 namespace kestrovan {
@@ -42,9 +43,11 @@ Failure call_and_receive(RfcConnection& connection, const RunOptions& options, c
   return std::nullopt;
 }
 
-RFC_PARAMETER parameter_entry(const char* name, RFC_TYPEHANDLE type, unsigned length,
+RFC_PARAMETER parameter_entry(std::string_view name, RFC_TYPEHANDLE type, unsigned length,
                               void* address) {
-  return {const_cast<char*>(name), static_cast<unsigned>(std::strlen(name)), type, length, address};
+  // The library reads the name by its length; it never writes through it.
+  return {const_cast<char*>(name.data()), static_cast<unsigned>(name.size()), type, length,
+          address};
 }
 
 RFC_PARAMETER end_of_parameters() { return {nullptr, 0, 0, 0, nullptr}; }

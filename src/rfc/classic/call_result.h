@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "calls/descriptors.h"
 #include "common/failure.h"
 #include "common/run_options.h"
-#include "rfc/rfc_session.h"
+#include "rfc/classic/api_calls.h"
+#include "rfc/classic/descriptors.h"
 
 namespace kestrovan {
 
@@ -30,7 +30,7 @@ Failure call_and_receive(RfcConnection& connection, const RunOptions& options, c
                          RFC_PARAMETER* receive, RFC_TABLE* tables);
 
 // A parameter entry whose name length is that of `name`.
-RFC_PARAMETER parameter_entry(const char* name, RFC_TYPEHANDLE type, unsigned length,
+RFC_PARAMETER parameter_entry(std::string_view name, RFC_TYPEHANDLE type, unsigned length,
                               void* address);
 // The entry that ends a parameter list.
 RFC_PARAMETER end_of_parameters();

@@ -1,4 +1,4 @@
-#include "rfc/connection.h"
+#include "rfc/logon.h"
 
 #include <atomic>
 #include <mutex>
@@ -8,7 +8,6 @@
 #include "platform/platform.h"
 #include "platform/replace_file.h"
 #include "rfc/connect_string.h"
-#include "rfc/diagnostics.h"
 
 namespace kestrovan {
 
@@ -41,13 +40,13 @@ bool names_own_file(std::string_view destination) {
 }
 
 // Logs on through the per-destination file: SapRfc.ini replaced by its
-// bytes, the lock file held until RfcOpenEx has read it.
-RfcConnection open_through_ini(const ConnectionParameters& parameters, const RunOptions& options,
-                               const std::string& ini_name, std::FILE* ini, Failure& before_logon) {
+// bytes, the lock file held until the session's logon has read it.
+void log_on_through_ini(SapSession& session, const ConnectionParameters& parameters,
+                        const std::string& ini_name, std::FILE* ini, Failure& before_logon) {
   std::string content;
   const bool read = read_per_destination_file(ini, content);
   std::fclose(ini);
-  if (!read) return RfcConnection();
+  if (!read) return;
   // The library reads SapRfc.ini while it logs on: one such logon at a time,
   // within this process and among the sensors of this working directory.
   static std::mutex shared_ini;
@@ -61,21 +60,19 @@ RfcConnection open_through_ini(const ConnectionParameters& parameters, const Run
     case platform::FileLock::Result::kNotOpened:
       before_logon = "Error 1061: Lock file " + std::string(kSapRfcLock) + " cannot be used (" +
                      reason + "); no logon through " + ini_name + "...";
-      return RfcConnection();
+      return;
     case platform::FileLock::Result::kTimedOut:
       before_logon = "Error 1060: " + std::string(kSapRfcIni) + " held by another logon for " +
                      std::to_string(lock_wait_milliseconds.load() / 1000) + " s (lock file " +
                      std::string(kSapRfcLock) + "); no logon through " + ini_name + "...";
-      return RfcConnection();
+      return;
   }
   if (!platform::replace_file(std::string(kSapRfcIni), content, reason)) {
     before_logon = "Error 1063: " + std::string(kSapRfcIni) + " cannot be written (" + reason +
                    "); no logon through " + ini_name + "...";
-    return RfcConnection();
+    return;
   }
-  RfcConnection connection = RfcConnection::open_ex(make_connect_string(parameters));
-  trace_event(options, static_cast<int>(connection.handle()), "RfcOpenEx called", "");
-  return connection;
+  session.log_on(make_connect_string(parameters));
 }
 
 }  // namespace
@@ -106,24 +103,33 @@ std::string per_destination_ini_name(std::string_view destination) {
   return "SapRfc." + std::string(destination);
 }
 
-RfcConnection open_connection(const ConnectionParameters& parameters, const RunOptions& options,
-                              const Announce& announce, const std::string& profile_name,
-                              Failure& before_logon) {
+LogonPlan plan_logon(const ConnectionParameters& parameters, const RunOptions& options) {
+  LogonPlan plan;
+  plan.ini = per_destination_ini_name(parameters.destination);
+  if (!plan.ini.empty() && !platform::can_open(plan.ini)) plan.ini.clear();
+  plan.texts = make_logon_texts(parameters, options);
+  return plan;
+}
+
+std::unique_ptr<SapSession> log_on(RfcLibrary& library, const ConnectionParameters& parameters,
+                                   const RunOptions& options, const Announce& announce,
+                                   const std::string& profile_name, Failure& before_logon) {
   before_logon.reset();
+  std::unique_ptr<SapSession> session = library.new_session(options);
   std::string ini_name = per_destination_ini_name(parameters.destination);
   std::FILE* ini = ini_name.empty() ? nullptr : platform::open_for_reading(ini_name);
   if (!ini) {
-    RfcConnection connection = RfcConnection::open(make_logon_texts(parameters, options));
-    trace_event(options, static_cast<int>(connection.handle()), "RfcOpen called", "");
-    return connection;
+    session->log_on(make_logon_texts(parameters, options));
+    return session;
   }
   if (Failure fault = connect_string_fault(parameters, profile_name, ini_name)) {
     std::fclose(ini);
     before_logon = fault;
-    return RfcConnection();
+    return session;
   }
   if (announce) announce("* SapRfc.Ini.......: " + parameters.destination + "<\n");
-  return open_through_ini(parameters, options, ini_name, ini, before_logon);
+  log_on_through_ini(*session, parameters, ini_name, ini, before_logon);
+  return session;
 }
 
 void set_sap_rfc_lock_wait(std::chrono::milliseconds wait) {

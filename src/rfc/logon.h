@@ -1,14 +1,15 @@
-// Logon to the SAP system the connection parameters describe.
+// Logon to the SAP system the connection parameters describe, for every RFC
+// API: what the session is handed to log on with.
 //
-// Normally through RfcOpen with logon options: user padded to 12 and password
-// to 10 characters, mode "R/2" selecting the CPI-C options (gateway) and any
-// other mode the R/3 options (host and system number). When the working
-// directory holds "SapRfc." + destination, that file is copied byte for byte
-// to "SapRfc.ini" and the logon goes through RfcOpenEx with a connect string.
-// The copy is a new file renamed over "SapRfc.ini" (nothing standing at that
-// name is written through), and from the copy until RfcOpenEx has returned
-// the sensor holds the lock file "SapRfc.lck", so that sensors sharing the
-// working directory, like the turns of one run, log on one at a time.
+// Normally logon options: user padded to 12 and password to 10 characters,
+// mode "R/2" selecting the gateway and any other mode host and system number.
+// When the working directory holds "SapRfc." + destination, that file is
+// copied byte for byte to "SapRfc.ini" and the logon goes through a connect
+// string. The copy is a new file renamed over "SapRfc.ini" (nothing standing
+// at that name is written through), and from the copy until the session's
+// logon has returned the sensor holds the lock file "SapRfc.lck", so that
+// sensors sharing the working directory, like the turns of one run, log on
+// one at a time.
 //
 // ",HOST=name" and ",NO=nn" in the options override the host name and the
 // system number (value up to the next blank or comma; empty: no host, 0).
@@ -16,13 +17,15 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "common/failure.h"
 #include "common/run_options.h"
 #include "profiles/connection_parameters.h"
-#include "rfc/rfc_session.h"
+#include "rfc/logon_texts.h"
+#include "rfc/sap_session.h"
 
 namespace kestrovan {
 
@@ -49,18 +52,28 @@ std::string per_destination_ini_name(std::string_view destination);
 // standard output carries nothing but the document.
 using Announce = std::function<void(const std::string& text)>;
 
-// Logs on; the result is not open when no connection was made. Logons
+// Where a logon of these parameters goes now: through the per-destination
+// file when the working directory holds one (`ini` its name), else with the
+// logon texts.
+struct LogonPlan {
+  std::string ini;
+  LogonTexts texts;
+};
+LogonPlan plan_logon(const ConnectionParameters& parameters, const RunOptions& options);
+
+// Logs on through a new session of `library`; the session is not open when
+// no connection was made. Logons
 // through per-destination files take turns, since they share SapRfc.ini.
 // `before_logon` is set, and no logon tried, when the logon through the
 // per-destination file cannot be made safely: a profile value the connect
 // string cannot carry (see connect_string.h), SapRfc.ini not written, the
 // lock file unusable or held by another sensor past the wait's bound.
 // `profile_name` names the profile in those messages.
-RfcConnection open_connection(const ConnectionParameters& parameters, const RunOptions& options,
-                              const Announce& announce, const std::string& profile_name,
-                              Failure& before_logon);
+std::unique_ptr<SapSession> log_on(RfcLibrary& library, const ConnectionParameters& parameters,
+                                   const RunOptions& options, const Announce& announce,
+                                   const std::string& profile_name, Failure& before_logon);
 
-// Test seam: how long open_connection waits for the lock file.
+// Test seam: how long log_on waits for the lock file.
 void set_sap_rfc_lock_wait(std::chrono::milliseconds wait);
 
 }  // namespace kestrovan

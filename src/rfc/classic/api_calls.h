@@ -13,7 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "rfc/rfc_functions.h"
+#include "rfc/classic/classic_functions.h"
+#include "rfc/logon_texts.h"
 #include "rfc_api.h"
 
 namespace kestrovan {
@@ -21,14 +22,8 @@ namespace kestrovan {
 // Makes `functions` the library of every later call.
 void bind_rfc_library(const RfcFunctions& functions);
 
-// The texts a logon through RfcOpen passes; the references in the logon
-// options point into them.
-struct LogonTexts {
-  std::string destination, client, user, password, language;
-  std::string hostname, gwhost, gwservice;
-  int sysnr = 0;
-  bool cpic = false;
-};
+// The file of the bound library; empty for the built-in one.
+std::string bound_library_file();
 
 // What RfcCall or RfcReceive answered: the result code and, for an
 // exception, the library's exception text (null when it set none).

@@ -1,4 +1,4 @@
-#include "rfc/logon_failure.h"
+#include "rfc/classic/logon_errors.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "rfc/connection.h"
-#include "rfc/rfc_functions.h"
+#include "rfc/classic/api_calls.h"
+#include "rfc/logon.h"
 #include "rfcsim.h"
 #include "support/test_directory.h"
 
@@ -79,7 +79,7 @@ TEST(ClassifyOpenExError, GroupsDecideTheKind) {
   }
 }
 
-class WatchedLogon : public TestDirectory {
+class SessionLogon : public TestDirectory {
  protected:
   void SetUp() override {
     TestDirectory::SetUp();
@@ -97,19 +97,20 @@ class WatchedLogon : public TestDirectory {
     TestDirectory::TearDown();
   }
 
+  // Why the session's logon failed, as the refusal memory asks it.
   LogonFailure failed_logon(const ConnectionParameters& p) {
-    LogonWatch watch;
+    std::unique_ptr<RfcLibrary> library = bound_rfc_library();
     Failure before_logon;
-    RfcConnection connection =
-        open_connection(p, parse_run_options(""), nullptr, "PRD.P00", before_logon);
-    EXPECT_FALSE(connection.is_open());
-    return watch.failure();
+    std::unique_ptr<SapSession> session =
+        log_on(*library, p, parse_run_options(""), nullptr, "PRD.P00", before_logon);
+    EXPECT_FALSE(session->is_open());
+    return session->logon_failure();
   }
 
   ConnectionParameters parameters;
 };
 
-TEST_F(WatchedLogon, RefusedNotReachedAndOther) {
+TEST_F(SessionLogon, RefusedNotReachedAndOther) {
   ConnectionParameters wrong = parameters;
   wrong.password = "Falsch11";
   LogonFailure refused = failed_logon(wrong);
@@ -127,7 +128,7 @@ TEST_F(WatchedLogon, RefusedNotReachedAndOther) {
 
 // A refusal stays the library's last error; a later logon that fails before
 // it reaches the library must not inherit it.
-TEST_F(WatchedLogon, AnEarlierRefusalIsNotTakenForThisLogon) {
+TEST_F(SessionLogon, AnEarlierRefusalIsNotTakenForThisLogon) {
   ConnectionParameters wrong = parameters;
   wrong.password = "Falsch11";
   EXPECT_EQ(failed_logon(wrong).kind, LogonFailureKind::kRefused);
@@ -138,7 +139,7 @@ TEST_F(WatchedLogon, AnEarlierRefusalIsNotTakenForThisLogon) {
   EXPECT_EQ(failure.text, "");
 }
 
-TEST_F(WatchedLogon, ThroughThePerDestinationFile) {
+TEST_F(SessionLogon, ThroughThePerDestinationFile) {
   ConnectionParameters wrong = parameters;
   wrong.password = "Falsch11";
   write("SapRfc.BIN", "DEST=BIN\nASHOST=sapbin01\nSYSNR=02\n");
@@ -160,7 +161,7 @@ int SAP_API no_last_error(RFC_ERROR_INFO* error) {
   return 1;
 }
 
-TEST_F(WatchedLogon, RfcOpenExRecordBeforeTheLastError) {
+TEST_F(SessionLogon, RfcOpenExRecordBeforeTheLastError) {
   RfcFunctions functions = builtin_rfc_functions();
   functions.open_ex = refusing_open_ex;
   functions.last_error = no_last_error;

@@ -1,4 +1,4 @@
-#include "rfc/rfc_session.h"
+#include "rfc/classic/api_calls.h"
 
 #include <cstring>
 #include <utility>
@@ -22,6 +22,8 @@ thread_local RFC_ERROR_INFO_EX open_ex_error{};
 }  // namespace
 
 void bind_rfc_library(const RfcFunctions& functions) { bound() = functions; }
+
+std::string bound_library_file() { return bound().file; }
 
 // What the library may refer to while the connection is open.
 struct RfcConnection::Logon {

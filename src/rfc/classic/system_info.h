@@ -2,11 +2,11 @@
 // the database system from it.
 #pragma once
 
-#include "calls/call_result.h"
-#include "calls/descriptors.h"
 #include "common/records.h"
 #include "common/run_options.h"
-#include "rfc/rfc_session.h"
+#include "rfc/classic/api_calls.h"
+#include "rfc/classic/call_result.h"
+#include "rfc/classic/descriptors.h"
 
 namespace kestrovan {
 

@@ -1,0 +1,101 @@
+#include "rfc/classic/classic_session.h"
+
+#include <utility>
+
+#include "platform/file_checks.h"
+#include "rfc/classic/api_calls.h"
+#include "rfc/classic/descriptors.h"
+#include "rfc/classic/dictionary.h"
+#include "rfc/classic/fatal_error.h"
+#include "rfc/classic/logon_errors.h"
+#include "rfc/classic/system_info.h"
+#include "rfc/classic/trace_hint.h"
+#include "rfc/diagnostics.h"
+
+namespace kestrovan {
+
+namespace {
+
+class ClassicSession : public SapSession {
+ public:
+  ClassicSession(RunOptions options, TypeHandles& types)
+      : options_(std::move(options)), types_(types) {}
+
+  void log_on(const LogonTexts& texts) override {
+    tried_ = true;
+    connection_ = RfcConnection::open(texts);
+    trace_event(options_, static_cast<int>(connection_.handle()), "RfcOpen called", "");
+  }
+
+  void log_on(const std::string& connect_string) override {
+    tried_ = true;
+    connection_ = RfcConnection::open_ex(connect_string);
+    trace_event(options_, static_cast<int>(connection_.handle()), "RfcOpenEx called", "");
+  }
+
+  bool is_open() const override { return connection_.is_open(); }
+
+  LogonFailure logon_failure() const override {
+    if (!tried_) return {};
+    // A logon through RfcOpenEx has a record of its own, which says more
+    // surely than the last error why that logon failed.
+    if (auto failure = classify_open_ex_error(last_open_ex_error())) return *failure;
+    return classify_logon_error(last_rfc_error());
+  }
+
+  Failure read_system_information(SystemInformation& information) override {
+    return kestrovan::read_system_information(connection_, options_, types_, information);
+  }
+
+  Failure check_dictionary(DictionaryInfo& info) override {
+    return kestrovan::check_dictionary(connection_, options_, types_, info);
+  }
+
+  std::string failure_hint() const override { return trace_hint(std::string(kTraceFileName)); }
+
+  void close() override { connection_.close(); }
+
+ private:
+  const RunOptions options_;
+  TypeHandles& types_;
+  RfcConnection connection_;
+  bool tried_ = false;
+};
+
+class ClassicLibrary : public RfcLibrary {
+ public:
+  RfcLibraryIdentity identity() const override {
+    return {std::string(kClassicApiName), bound_library_file()};
+  }
+
+  void install_error_handler(const RunOptions* trace) override {
+    kestrovan::install_error_handler(rfc_error_handler);
+    if (trace) trace_event(*trace, 0, "RfcEnvironment called", "");
+  }
+
+  std::unique_ptr<SapSession> new_session(const RunOptions& options) override {
+    return std::make_unique<ClassicSession>(options, types_);
+  }
+
+  void discard_trace() override { platform::remove_regular_file(std::string(kTraceFileName)); }
+
+ private:
+  TypeHandles types_;
+};
+
+}  // namespace
+
+std::unique_ptr<RfcLibrary> classic_rfc_library() { return std::make_unique<ClassicLibrary>(); }
+
+std::unique_ptr<RfcLibrary> bound_rfc_library() { return classic_rfc_library(); }
+
+Failure load_rfc_library(const std::string& name, bool bind, RfcLibraryIdentity& identity,
+                         std::vector<std::string>* searched) {
+  RfcFunctions functions;
+  if (Failure error = load_rfc_functions(name, functions, searched)) return error;
+  identity = {std::string(kClassicApiName), functions.file};
+  if (bind) bind_rfc_library(functions);
+  return std::nullopt;
+}
+
+}  // namespace kestrovan

@@ -1,0 +1,19 @@
+// The classic RFC API beneath the seam (rfc/sap_session.h): a session is one
+// RfcConnection, its calls are RFC_SYSTEM_INFO and DB02_DB4_GET_INFO through
+// the classic calls, its failure hint comes from Dev_Rfc.Trc. The run's
+// library object holds the type handles of the installed structures, which
+// its sessions share.
+#pragma once
+
+#include <memory>
+
+#include "rfc/sap_session.h"
+
+namespace kestrovan {
+
+inline constexpr std::string_view kClassicApiName = "classic";
+
+// The classic library bound now, for one run.
+std::unique_ptr<RfcLibrary> classic_rfc_library();
+
+}  // namespace kestrovan

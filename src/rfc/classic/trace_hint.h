@@ -1,0 +1,20 @@
+// The classic RFC library's failure hint: the last error text of its trace
+// file "Dev_Rfc.Trc" in the working directory, added to the message of a
+// failed logon or remote call.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kestrovan {
+
+inline constexpr std::string_view kTraceFileName = "Dev_Rfc.Trc";
+inline constexpr std::size_t kTraceLineLimit = 99;
+
+// " - " and the last error text of the trace file at `path`,
+// " - Please Check Trace-File !" when there is none, or
+// " - Look for Trace-File" when the file cannot be read.
+std::string trace_hint(const std::string& path);
+
+}  // namespace kestrovan

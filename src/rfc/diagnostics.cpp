@@ -1,26 +1,18 @@
 #include "rfc/diagnostics.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
+#include "common/exit_codes.h"
 #include "common/field_line.h"
 #include "common/text.h"
 #include "platform/file_checks.h"
 #include "platform/line_reader.h"
+#include "platform/output_claims.h"
 #include "platform/platform.h"
-#include "platform/standard_output.h"
 #include "rfc/rfc_session.h"
 
 namespace kestrovan {
-
-namespace {
-
-std::atomic<AbortGate> abort_gate{nullptr};
-
-}  // namespace
-
-void set_abort_gate(AbortGate gate) { abort_gate.store(gate); }
 
 void open_trace_streams(const RunOptions& options) {
   if (options.syslog) platform::open_system_log();
@@ -53,7 +45,7 @@ std::string format_rfc_error_report(std::string_view operation, const RFC_ERROR_
 }
 
 void report_rfc_error(std::string_view operation) {
-  if (AbortGate gate = abort_gate.load()) gate();
+  platform::pass_abort_gate();
   std::string report = format_rfc_error_report(operation, last_rfc_error());
   close_thread_connections();
   report += "* Programm aborted...\n";

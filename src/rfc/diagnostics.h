@@ -2,9 +2,11 @@
 //
 //  - trace_event: one line per RFC step ("%d %s %s"), written to the system
 //    log when the options hold ",SYSLOG" (the log is opened at start-up);
-//  - report_rfc_error: the fatal-error report on standard output, then exit
-//    code 1. The library calls it through rfc_error_handler; the calls call
-//    it themselves when a structure or an internal table fails;
+//  - report_rfc_error: the fatal-error report on standard output, then it
+//    ends the process with exit code 1 (one of the three endings of
+//    platform/output_claims.h). The library calls it through
+//    rfc_error_handler; the calls call it themselves when a structure or an
+//    internal table fails;
 //  - trace_hint: the last error text of "Dev_Rfc.Trc", added to the message
 //    of a failed remote call.
 #pragma once
@@ -20,7 +22,6 @@ namespace kestrovan {
 inline constexpr std::string_view kTraceFileName = "Dev_Rfc.Trc";
 inline constexpr std::size_t kTraceLineLimit = 99;
 inline constexpr int kFieldLabelWidth = 15;
-inline constexpr int kExitRfcError = 1;
 
 // Opens the system log as trace stream and abort log when the options hold
 // ",SYSLOG".
@@ -33,15 +34,14 @@ void trace_event(const RunOptions& options, int number, std::string_view event,
 // The report's lines for `operation` and the library's last error.
 std::string format_rfc_error_report(std::string_view operation, const RFC_ERROR_INFO& error);
 
+// Ends the process with exit code 1 after the report, once it has passed the
+// abort gate (a parallel run's report waits there until the turns before the
+// failing one are reported). A report after another ending waits for the end
+// of the process instead.
 [[noreturn]] void report_rfc_error(std::string_view operation);
 
-// Called by report_rfc_error before it reports, on the failing thread: a run
-// whose turns run in parallel lets the report wait there until the turns
-// before the failing one are reported. Null: none.
-using AbortGate = void (*)();
-void set_abort_gate(AbortGate gate);
-
-// The handler installed with RfcEnvironment.
+// The handler installed with RfcEnvironment: ends the process as
+// report_rfc_error does.
 extern "C" void SAP_API rfc_error_handler(rfc_char_t* operation);
 
 // " - " and the last error text of the trace file at `path`,

@@ -1,22 +1,8 @@
 #include "run/run_state.h"
 
-#include "platform/standard_output.h"
 #include "rfc/diagnostics.h"
 
 namespace kestrovan {
-
-bool print(const std::string& text) { return platform::write_stdout(text); }
-
-bool print_final(const std::string& text) {
-  platform::claim_stdout_for_run();
-  return platform::write_stdout(text);
-}
-
-int end_with_error(RunState& state, const std::string& message) {
-  error_document(state.document, message);
-  print_final(state.document.text);
-  return kExitReportedFailure;
-}
 
 int end_with_trace_hint(RunState& state, const std::string& message) {
   int exit_code = end_with_error(state, message + trace_hint(std::string(kTraceFileName)));

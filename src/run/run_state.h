@@ -10,6 +10,7 @@
 #include "profiles/global_listing.h"
 #include "profiles/location.h"
 #include "rfc/rfc_session.h"
+#include "run/run_ending.h"
 #include "run/startup.h"
 
 namespace kestrovan {
@@ -26,13 +27,6 @@ struct RunState {
   bool retry_refused_logon = false;  // log on even with credentials SAP refused
 };
 
-inline constexpr int kExitDone = 0;
-inline constexpr int kExitReportedFailure = 2;
-
-// Replaces the document with the error document for `message` and prints it.
-// Returns the exit code of a reported failure.
-int end_with_error(RunState& state, const std::string& message);
-
 // A failed remote call: its message, the trace hint, the error document;
 // then the open connection is closed.
 int end_with_trace_hint(RunState& state, const std::string& message);
@@ -46,14 +40,5 @@ void install_rfc_environment();
 
 // The first three characters of the database system are "DB4".
 bool is_db4(const SystemInformation& information);
-
-// Prints to standard output; false when the text (or an earlier one) could
-// not be written whole.
-bool print(const std::string& text);
-
-// Prints the run's final document: from here on the time limit can no longer
-// end the output. False when it could not be written whole: the run then
-// ends with kExitReportedFailure and leaves its files as a failed run does.
-bool print_final(const std::string& text);
 
 }  // namespace kestrovan

@@ -32,14 +32,16 @@ struct Output {
   // Set by the watchdog before it waits for the guard: a writer that gets
   // the guard first starts nothing new unless the run claimed the output.
   std::atomic<bool> limit_due{false};
-  std::atomic<bool> document_open{false};  // a global run's XML document is open
-  std::atomic<AbortGate> abort_gate{nullptr};
+  std::atomic<bool> document_open{false};      // a global run's XML document is open
+  std::atomic<AbortGate> abort_gate{nullptr};  // passed by the fatal-error report
 };
 
 Output& output() {
   static Output* state = new Output;
   return *state;
 }
+
+void mark_document_open() { output().document_open = true; }
 
 // The time limit or the fatal-error report ends the output and the process.
 [[noreturn]] void wait_for_process_end() {
@@ -128,12 +130,6 @@ bool write_stdout(std::string_view text, void (*written)()) {
   return true;
 }
 
-namespace {
-
-void mark_document_open() { output().document_open = true; }
-
-}  // namespace
-
 bool write_document_opening(std::string_view text, bool closed_by_ending) {
   // The document counts as open from the moment its opening is out: an
   // ending either closes it, or comes before it and prints a whole document.
@@ -176,7 +172,7 @@ void end_stdout_at_limit(LimitEnding end_run) {
   out.limit_due = true;
   if (!lock_within(out.guard, kLimitWriteWait)) end_run(false);
   if (out.run_claimed || out.ended) {
-    // The run ends by itself.
+    // The run ends by itself, or the fatal-error report ends it.
     out.guard.unlock();
     return;
   }

@@ -46,7 +46,7 @@ bool write_stdout(std::string_view text, void (*written)() = nullptr);
 // out whole: an ending then closes it. False when it could not be written.
 bool write_document_opening(std::string_view text, bool closed_by_ending);
 
-// An ending's opening is out: the ending closes the document.
+// A global run's XML document is open: an ending closes it.
 bool document_open();
 
 // The run claims the end of standard output; it waits for the end of the

@@ -7,13 +7,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/standard_output.h"
+#include "platform/output_claims.h"
+#include "platform/watchdog.h"
 
 int main(int argc, char** argv) {
   // Every run of the sensor reads the clock at its start.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   if (argc > 1 && std::strcmp(argv[1], "--time-limit") == 0) {
-    kestrovan::platform::arm_time_limit(deadline, [](bool) { std::_Exit(2); });
+    kestrovan::platform::bound_writes_by(deadline);
+    kestrovan::platform::start_watchdog(deadline, [] { std::_Exit(2); });
   }
   std::fputs(
       "\n<Prtg>\n\n<Text>(BIN) Kestrovan: Info=DB4,Date=20261210,Time=061500,Sid=BIN     </Text>\n"

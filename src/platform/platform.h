@@ -1,6 +1,7 @@
 // Operating-system services behind one small interface: files, the clock,
-// the executable's own path and the system log (standard output has a unit
-// of its own, standard_output.h). This layer is the only code that knows
+// the executable's own path and the system log (standard output and the
+// endings of a run have a unit of their own, output_claims.h; the watchdog
+// thread too, watchdog.h). This layer is the only code that knows
 // whether it runs on Windows or on POSIX.
 #pragma once
 

@@ -1,22 +1,8 @@
 #include "rfc/diagnostics.h"
 
-#include <atomic>
-
 #include "platform/platform.h"
 
 namespace kestrovan {
-
-namespace {
-
-std::atomic<AbortGate> abort_gate{nullptr};
-
-}  // namespace
-
-void set_abort_gate(AbortGate gate) { abort_gate.store(gate); }
-
-void pass_abort_gate() {
-  if (AbortGate gate = abort_gate.load()) gate();
-}
 
 void open_trace_streams(const RunOptions& options) {
   if (options.syslog) platform::open_system_log();

@@ -24,7 +24,4 @@ namespace kestrovan {
 // them (without "--check").
 int run_check(const std::vector<std::string>& arguments);
 
-// The usage text of "--help".
-std::string usage_text();
-
 }  // namespace kestrovan

@@ -100,26 +100,13 @@ struct Counters {
   unsigned failed = 0;
 };
 
-// Ends the run in the middle: the opening of the document is already on
-// standard output, so the XML forms are closed with the error lines instead
-// of a second document; the text forms get the error document.
-int end_open_document(RunState& state, const std::string& message) {
-  if (is_xml_host(state.document.host)) {
-    error_closing(state.document, message);
-  } else {
-    error_document(state.document, message);
-  }
-  print_final(state.document.text);
-  return kExitReportedFailure;
-}
-
 // Reports one turn as the run's document and progress lines show it. Returns
 // an exit code when the turn ends the run.
 std::optional<int> report_turn(RunState& state, const TurnResult& result, Counters& counters) {
   ++counters.systems;
   if (result.outcome == Outcome::kNoProfile) return std::nullopt;
   print(result.announcements);
-  if (result.ends_run) return end_open_document(state, *result.ends_run);
+  if (result.ends_run) return end_with_error(state, *result.ends_run);
   // The document holds the message of the last failed dictionary check of a
   // system with a profile, in front of the summary.
   state.document.text.clear();

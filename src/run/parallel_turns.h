@@ -4,7 +4,8 @@
 // Each turn runs wholly on one worker thread (the RFC library ties a
 // connection to the thread that opened it). The driver asks for the results
 // one after the other with result(); reported() lets a fatal RFC error in a
-// later turn be reported once the turns before it are (the abort gate);
+// later turn be reported once the turns before it are (the abort gate, set
+// through platform/output_claims.h, which the error report passes first);
 // stop() starts no more turns, waits for the workers in a turn and joins the
 // threads unless one waits in a late fatal error.
 //
@@ -31,7 +32,7 @@
 #include <utility>
 #include <vector>
 
-#include "rfc/diagnostics.h"
+#include "platform/output_claims.h"
 
 namespace kestrovan {
 
@@ -50,7 +51,7 @@ class ParallelTurns {
                 const StartWorker& start_worker = start_thread)
       : turn_(std::move(turn)), results_(turns), failures_(turns) {
     current_ = this;
-    set_abort_gate(&ParallelTurns::abort_gate);
+    platform::set_abort_gate(&ParallelTurns::abort_gate);
     try {
       threads_.reserve(workers);
       for (unsigned i = 0; i < workers; ++i) threads_.push_back(start_worker([this] { work(); }));
@@ -91,7 +92,7 @@ class ParallelTurns {
     stopped_ = true;
     changed_.notify_all();
     changed_.wait(lock, [&] { return active_ == 0; });
-    set_abort_gate(nullptr);
+    platform::set_abort_gate(nullptr);
     // No worker is in a turn now, so none can begin to wait in the gate:
     // unless one already does, every worker has ended or ends at once.
     const bool all_end = parked_ == 0;

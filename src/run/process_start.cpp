@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "common/exit_codes.h"
 #include "platform/platform.h"
 #include "run/run_ending.h"
-#include "run/run_state.h"
 #include "run/sensor.h"
 
 namespace kestrovan {

@@ -1,21 +1,16 @@
 #include "run/run_ending.h"
 
-#include <atomic>
 #include <exception>
 #include <new>
 #include <typeinfo>
 
 #include "output/result_document.h"
-#include "platform/standard_output.h"
+#include "platform/output_claims.h"
 #include "run/run_state.h"
 
 namespace kestrovan {
 
 namespace {
-
-std::atomic<bool> document_open{false};
-
-void mark_document_open() { document_open = true; }
 
 // What the exception in flight is, for the administrator: its type, and
 // its own text where that says more.
@@ -33,20 +28,31 @@ std::string failure_name() {
 
 }  // namespace
 
+bool print(const std::string& text) { return platform::write_stdout(text); }
+
+bool print_final(const std::string& text) {
+  platform::claim_stdout_for_run();
+  return platform::write_stdout(text);
+}
+
 bool print_document_opening(const std::string& text, HostKind host) {
-  // The document counts as open from the moment its opening is out: an
-  // ending either closes it, or comes before it and prints a whole document.
-  return platform::write_stdout(text, is_xml_host(host) ? mark_document_open : nullptr);
+  return platform::write_document_opening(text, is_xml_host(host));
 }
 
 std::string ending_document(std::string_view message) {
   ResultDocument document;
-  if (document_open) {
+  if (platform::document_open()) {
     error_closing(document, message);
   } else {
     error_document(document, message);
   }
   return document.text;
+}
+
+int end_with_error(RunState& state, std::string_view message) {
+  state.document.text = ending_document(message);
+  print_final(state.document.text);
+  return kExitReportedFailure;
 }
 
 int run_catching_failures(const std::function<int()>& run) {

@@ -11,9 +11,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "platform/standard_output.h"
+#include "platform/output_claims.h"
 #include "run/parallel_turns.h"
-#include "run/run_state.h"
 
 namespace kestrovan {
 namespace {

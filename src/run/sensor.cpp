@@ -14,6 +14,7 @@
 #include "run/run_state.h"
 #include "run/single_run.h"
 #include "run/time_limit.h"
+#include "run/usage.h"
 
 namespace kestrovan {
 

@@ -3,11 +3,12 @@
 #include <exception>
 #include <mutex>
 
+#include "common/exit_codes.h"
+#include "platform/output_claims.h"
 #include "platform/platform.h"
-#include "platform/standard_output.h"
+#include "platform/watchdog.h"
 #include "rfc/diagnostics.h"
 #include "run/run_ending.h"
-#include "run/run_state.h"
 
 namespace kestrovan {
 
@@ -36,6 +37,8 @@ void end_at_limit(bool can_write) {
   platform::end_process_now(kExitReportedFailure);
 }
 
+void at_deadline() { platform::end_stdout_at_limit(end_at_limit); }
+
 }  // namespace
 
 void start_time_limit(unsigned seconds, std::chrono::steady_clock::time_point started,
@@ -45,7 +48,9 @@ void start_time_limit(unsigned seconds, std::chrono::steady_clock::time_point st
   state->seconds = seconds;
   state->subject = subject;
   limit_state = state;
-  platform::arm_time_limit(started + std::chrono::seconds(seconds), end_at_limit);
+  const auto deadline = started + std::chrono::seconds(seconds);
+  platform::bound_writes_by(deadline);
+  platform::start_watchdog(deadline, at_deadline);
 }
 
 void name_time_limit_subject(const std::string& subject) {

@@ -10,8 +10,9 @@
 // while the RFC library is blocked in a call that does not return. Nothing is
 // written after it; Dev_Rfc.Trc stays.
 //
-// It is a watchdog thread (platform/standard_output.h), whatever signals the
-// process has blocked; the thread may lock and allocate like any other.
+// It is a watchdog thread (platform/watchdog.h), whatever signals the process
+// has blocked; the thread may lock and allocate like any other. Which ending
+// comes first, the limit's or another, platform/output_claims.h decides.
 #pragma once
 
 #include <chrono>
@@ -19,7 +20,8 @@
 
 namespace kestrovan {
 
-// Arms the limit, once a process, for `seconds` after `started`.
+// Arms the limit, once a process, for `seconds` after `started`. From then
+// on the limit may end the process, from its own thread.
 void start_time_limit(unsigned seconds, std::chrono::steady_clock::time_point started,
                       const std::string& subject);
 

@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "output/result_document.h"
+#include "platform/output_claims.h"
 #include "platform/platform.h"
-#include "platform/standard_output.h"
 #include "run/run_ending.h"
 
 namespace kestrovan {

@@ -3,9 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/exit_codes.h"
 #include "common/field_line.h"
+#include "platform/output_claims.h"
 #include "platform/platform.h"
-#include "platform/standard_output.h"
 #include "rfc/classic/api_calls.h"
 #include "rfc/diagnostics.h"
 
@@ -28,7 +29,7 @@ std::string format_rfc_error_report(std::string_view operation, const RFC_ERROR_
 }
 
 void report_rfc_error(std::string_view operation) {
-  pass_abort_gate();
+  platform::pass_abort_gate();
   std::string report = format_rfc_error_report(operation, last_rfc_error());
   close_thread_connections();
   report += "* Programm aborted...\n";

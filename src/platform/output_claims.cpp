@@ -1,4 +1,4 @@
-#include "platform/standard_output.h"
+#include "platform/output_claims.h"
 
 #include <algorithm>
 #include <atomic>
@@ -32,12 +32,16 @@ struct Output {
   // Set by the watchdog before it waits for the guard: a writer that gets
   // the guard first starts nothing new unless the run claimed the output.
   std::atomic<bool> limit_due{false};
+  std::atomic<bool> document_open{false};      // a global run's XML document is open
+  std::atomic<AbortGate> abort_gate{nullptr};  // passed by the fatal-error report
 };
 
 Output& output() {
   static Output* state = new Output;
   return *state;
 }
+
+void mark_document_open() { output().document_open = true; }
 
 // The time limit or the fatal-error report ends the output and the process.
 [[noreturn]] void wait_for_process_end() {
@@ -111,26 +115,6 @@ bool lock_within(std::mutex& guard, std::chrono::milliseconds wait) {
   return true;
 }
 
-// The watchdog: at the deadline it takes the guard, after the write in
-// progress, and ends the run unless the run or a fatal-error report has
-// claimed the output. A write stuck longer than kLimitWriteWait keeps the
-// guard: the process then ends without a document.
-void watch(Clock::time_point deadline, LimitEnding end_run) {
-  std::this_thread::sleep_until(deadline);
-  Output& out = output();
-  out.limit_due = true;
-  if (!lock_within(out.guard, kLimitWriteWait)) end_run(false);
-  if (out.run_claimed || out.ended) {
-    // The run ends by itself. The watchdog ends with the process, not
-    // before: a thread that has ended unjoined when the process ends is a
-    // leaked thread to the thread checkers.
-    out.guard.unlock();
-    wait_for_process_end();
-  }
-  out.ended = true;
-  end_run(!out.broken);
-}
-
 }  // namespace
 
 bool write_stdout(std::string_view text, void (*written)()) {
@@ -146,6 +130,14 @@ bool write_stdout(std::string_view text, void (*written)()) {
   return true;
 }
 
+bool write_document_opening(std::string_view text, bool closed_by_ending) {
+  // The document counts as open from the moment its opening is out: an
+  // ending either closes it, or comes before it and prints a whole document.
+  return write_stdout(text, closed_by_ending ? mark_document_open : nullptr);
+}
+
+bool document_open() { return output().document_open; }
+
 bool claim_stdout_for_run() {
   Output& out = output();
   std::unique_lock<std::mutex> lock(out.guard);
@@ -153,6 +145,12 @@ bool claim_stdout_for_run() {
   if (out.run_claimed) return false;
   out.run_claimed = true;
   return true;
+}
+
+void set_abort_gate(AbortGate gate) { output().abort_gate.store(gate); }
+
+void pass_abort_gate() {
+  if (AbortGate gate = output().abort_gate.load()) gate();
 }
 
 void end_stdout_for_abort(std::string_view text) {
@@ -163,17 +161,23 @@ void end_stdout_for_abort(std::string_view text) {
   if (!out.broken) write_whole(text, out.deadline);
 }
 
-void arm_time_limit(std::chrono::steady_clock::time_point deadline, LimitEnding end_run) {
+void bound_writes_by(std::chrono::steady_clock::time_point deadline) {
   Output& out = output();
-  {
-    std::lock_guard<std::mutex> lock(out.guard);
-    if (out.deadline) return;
-    out.deadline = deadline;
+  std::lock_guard<std::mutex> lock(out.guard);
+  if (!out.deadline) out.deadline = deadline;
+}
+
+void end_stdout_at_limit(LimitEnding end_run) {
+  Output& out = output();
+  out.limit_due = true;
+  if (!lock_within(out.guard, kLimitWriteWait)) end_run(false);
+  if (out.run_claimed || out.ended) {
+    // The run ends by itself, or the fatal-error report ends it.
+    out.guard.unlock();
+    return;
   }
-  // Kept, never detached: detaching a thread that has not yet begun can lose
-  // it with the 32-bit mingw-w64 thread library, and the limit with it.
-  static auto* watchdog = new std::thread(watch, deadline, end_run);
-  (void)watchdog;
+  out.ended = true;
+  end_run(!out.broken);
 }
 
 void write_stdout_at_limit(std::string_view text) {

@@ -7,9 +7,11 @@ namespace kestrovan {
 
 namespace {
 
+// Never destroyed: other threads may still call the library while one of
+// them ends the process.
 RfcFunctions& bound() {
-  static RfcFunctions functions = builtin_rfc_functions();
-  return functions;
+  static RfcFunctions* const functions = new RfcFunctions(builtin_rfc_functions());
+  return *functions;
 }
 
 char* reference(std::string& text) { return text.empty() ? nullptr : text.data(); }

@@ -45,15 +45,19 @@ struct Table {
 };
 
 Table& table(Structure structure) {
-  // Built once, on first use from any thread, and kept for the process.
-  static Table rfcsi(sap::kRfcsi), db02infdb4(sap::kDb02InfDb4), missobj(sap::kMissObj);
+  // Built once, on first use from any thread, and never destroyed: a turn of
+  // a parallel run may still install a structure while a fatal error in
+  // another turn ends the process.
+  static Table* const rfcsi = new Table(sap::kRfcsi);
+  static Table* const db02infdb4 = new Table(sap::kDb02InfDb4);
+  static Table* const missobj = new Table(sap::kMissObj);
   switch (structure) {
     case Structure::kRfcsi:
-      return rfcsi;
+      return *rfcsi;
     case Structure::kDb02InfDb4:
-      return db02infdb4;
+      return *db02infdb4;
     case Structure::kMissObj:
-      return missobj;
+      return *missobj;
   }
   std::abort();
 }

@@ -337,22 +337,13 @@ void wait_latency(std::unique_lock<std::mutex>& lock, const SimSystem& system) {
   lock.lock();
 }
 
-// "NAME/length,..." of a parameter list, for the call record.
-std::string describe_parameters(const RFC_PARAMETER* parameters) {
+// "NAME/length,..." of a parameter or table list, for the call record.
+template <typename Entry>
+std::string describe_entries(const Entry* entries) {
   std::string text;
-  for (const RFC_PARAMETER* p = parameters; p && p->name; ++p) {
+  for (const Entry* e = entries; e && e->name; ++e) {
     if (!text.empty()) text += ",";
-    text += name_of(p->name, p->nlen) + "/" + std::to_string(p->leng);
-  }
-  return text;
-}
-
-// "NAME/length,..." of a table list, for the call record.
-std::string describe_tables(const RFC_TABLE* tables) {
-  std::string text;
-  for (const RFC_TABLE* t = tables; t && t->name; ++t) {
-    if (!text.empty()) text += ",";
-    text += name_of(t->name, t->nlen) + "/" + std::to_string(t->leng);
+    text += name_of(e->name, e->nlen) + "/" + std::to_string(e->leng);
   }
   return text;
 }
@@ -511,8 +502,8 @@ RfcCall(RFC_HANDLE handle, rfc_char_t* function, RFC_PARAMETER* parameters, RFC_
   std::unique_lock<std::mutex> lock(library().guard);
   if (calls_recorded()) {
     record_call("RfcCall " + std::to_string(handle) + " " + text_or_empty(function) +
-                " parameters=" + describe_parameters(parameters) +
-                " tables=" + describe_tables(tables));
+                " parameters=" + describe_entries(parameters) +
+                " tables=" + describe_entries(tables));
   }
   std::shared_ptr<Connection> connection = find_connection(handle, "RfcCall");
   if (!connection) return RFC_FAILURE;
@@ -543,7 +534,7 @@ RfcReceive(RFC_HANDLE handle, RFC_PARAMETER* parameters, RFC_TABLE* tables,
   std::unique_lock<std::mutex> lock(library().guard);
   if (calls_recorded()) {
     record_call("RfcReceive " + std::to_string(handle) + " parameters=" +
-                describe_parameters(parameters) + " tables=" + describe_tables(tables));
+                describe_entries(parameters) + " tables=" + describe_entries(tables));
   }
   if (exception) *exception = nullptr;
   std::shared_ptr<Connection> connection = find_connection(handle, "RfcReceive");

@@ -6,12 +6,11 @@
 
 #include "platform/file_lock.h"
 #include "rfcsim.h"
-#include "support/test_directory.h"
+#include "support/simulated_systems.h"
 
 namespace kestrovan {
 namespace {
 
-using testing_support::TestDirectory;
 using namespace std::string_literals;
 
 ConnectionParameters parameters() {
@@ -104,21 +103,8 @@ TEST(PerDestinationIni, NeverAFileTheSensorWritesItself) {
 
 Failure no_failure;
 
-class Logon : public TestDirectory {
+class Logon : public testing_support::SimulatedSystems {
  protected:
-  void SetUp() override {
-    TestDirectory::SetUp();
-    rfcsim::reset_library();
-    write("SapSim.ini",
-          "[BIN]\nashost=sapbin01\nsysnr=2\nclient=100\nuser=abc\npasswd=Geheim99\n"
-          "[GW]\ngwhost=sapgw01\ngwserv=sapgw00\nclient=100\nuser=abc\npasswd=Geheim99\n");
-  }
-  void TearDown() override {
-    EXPECT_EQ(rfcsim::open_connection_count(), 0u) << "a connection was left open";
-    rfcsim::reset_library();
-    TestDirectory::TearDown();
-  }
-
   std::unique_ptr<SapSession> open_session(const ConnectionParameters& p, const RunOptions& options,
                                            const Announce& announce, const std::string& profile,
                                            Failure& before_logon) {

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "rfcsim.h"
-#include "support/test_directory.h"
+#include "support/simulated_systems.h"
 
 namespace kestrovan {
 namespace {
 
-using testing_support::TestDirectory;
 
 // The logon texts of the built-in library's systems BIN (host) and GW
 // (gateway).
@@ -34,21 +33,7 @@ LogonTexts gateway_logon() {
   return texts;
 }
 
-class ClassicCalls : public TestDirectory {
- protected:
-  void SetUp() override {
-    TestDirectory::SetUp();
-    rfcsim::reset_library();
-    write("SapSim.ini",
-          "[BIN]\nashost=sapbin01\nsysnr=2\nclient=100\nuser=abc\npasswd=Geheim99\n"
-          "[GW]\ngwhost=sapgw01\ngwserv=sapgw00\nclient=100\nuser=abc\npasswd=Geheim99\n");
-  }
-  void TearDown() override {
-    EXPECT_EQ(rfcsim::open_connection_count(), 0u) << "a connection was left open";
-    rfcsim::reset_library();
-    TestDirectory::TearDown();
-  }
-};
+using ClassicCalls = testing_support::SimulatedSystems;
 
 TEST_F(ClassicCalls, OverlappingConnectionsKeepTheirOwnLogonData) {
   RfcConnection first = RfcConnection::open(host_logon());

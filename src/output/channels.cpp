@@ -80,12 +80,21 @@ void write_quendar(ResultDocument& document, const RunOptions& options, std::str
 // A channel goes in whole or not at all, and leaves room for the document's
 // closing tag, so that the document stays well-formed at its bound.
 void write_xml(ResultDocument& document, std::string_view name, std::string_view value,
-               std::string_view unit) {
+               std::string_view unit, ChannelLimit limit) {
+  const bool extras = has_prtg_extras(document);
   std::string element = "\n<Result><Channel>" + xml_escape(name) + "</Channel>";
   if (!unit.empty()) {
     element += "\n<Unit>Custom</Unit>\n<CustomUnit>" + xml_escape(unit) + "</CustomUnit>";
+  } else if (extras) {
+    element += "\n<Unit>Count</Unit>";
   }
-  element += "\n<Value>" + xml_escape(value) + "</Value></Result>\n";
+  element += "\n<Value>" + xml_escape(value) + "</Value>";
+  if (extras && limit != ChannelLimit::kNone) {
+    element += limit == ChannelLimit::kWarningAboveZero ? "\n<LimitMaxWarning>0</LimitMaxWarning>"
+                                                        : "\n<LimitMaxError>0</LimitMaxError>";
+    element += "\n<LimitMode>1</LimitMode>";
+  }
+  element += "</Result>\n";
   if (document.text.size() + element.size() + kClosingReserve <= kDocumentCapacity) {
     append_raw(document, element);
   }
@@ -94,7 +103,7 @@ void write_xml(ResultDocument& document, std::string_view name, std::string_view
 }  // namespace
 
 void write_channel(ResultDocument& document, const RunOptions& options, std::string_view name,
-                   std::string_view value, std::string_view unit) {
+                   std::string_view value, std::string_view unit, ChannelLimit limit) {
   ++document.channel_counter;
   switch (document.host) {
     case HostKind::kMaltheon:
@@ -106,7 +115,7 @@ void write_channel(ResultDocument& document, const RunOptions& options, std::str
       write_quendar(document, options, name, value, unit);
       break;
     default:
-      write_xml(document, name, value, unit);
+      write_xml(document, name, value, unit, limit);
       break;
   }
 }

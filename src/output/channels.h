@@ -6,6 +6,12 @@
 //   "Quendar":      a "> name: value unit" line, or with "CH=n" in the options
 //                   only the bare value of the n-th channel of the process.
 // Every call counts, written or not.
+//
+// With PRTG's channel extras (has_prtg_extras) a channel without a unit of
+// its own gets <Unit>Count</Unit>, and a limit above 0 when asked for:
+// <LimitMaxWarning>0</LimitMaxWarning> or <LimitMaxError>0</LimitMaxError>,
+// with <LimitMode>1</LimitMode>. PRTG takes limits only from the scan that
+// creates a channel.
 #pragma once
 
 #include <cstddef>
@@ -19,8 +25,13 @@ namespace kestrovan {
 
 inline constexpr unsigned kMaltheonChannelLimit = 10;
 
+// The limit a channel carries with PRTG's channel extras: PRTG turns the
+// sensor yellow (warning) or red (error) when the value is above 0.
+enum class ChannelLimit { kNone, kWarningAboveZero, kErrorAboveZero };
+
 void write_channel(ResultDocument& document, const RunOptions& options, std::string_view name,
-                   std::string_view value, std::string_view unit);
+                   std::string_view value, std::string_view unit,
+                   ChannelLimit limit = ChannelLimit::kNone);
 
 // "DD-Tables missing" -> "DD_Tables_missing"; only the first "." becomes "_".
 std::string maltheon_channel_key(std::string_view name);

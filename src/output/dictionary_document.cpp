@@ -19,11 +19,14 @@ void write_dictionary_document(ResultDocument& document, const RunOptions& optio
   append_text(document, dictionary_text_line(destination, info));
   end_text(document, options);
   write_channel(document, options, "DD-Tables missing",
-                count_value(document.host, info.tables_missing), "");
+                count_value(document.host, info.tables_missing), "",
+                ChannelLimit::kWarningAboveZero);
   write_channel(document, options, "DD-Indexes missing",
-                count_value(document.host, info.indexes_missing), "");
+                count_value(document.host, info.indexes_missing), "",
+                ChannelLimit::kWarningAboveZero);
   write_channel(document, options, "DD-Views missing",
-                count_value(document.host, info.views_missing), "");
+                count_value(document.host, info.views_missing), "",
+                ChannelLimit::kWarningAboveZero);
   end_document(document);
 }
 

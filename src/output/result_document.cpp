@@ -115,9 +115,13 @@ void append_text(ResultDocument& document, std::string_view text) {
     return;
   }
   std::string escaped = xml_escape(text);
-  std::size_t used = document.text.size() + kMarkupReserve;
-  cut_xml_text(escaped, used < kDocumentCapacity ? kDocumentCapacity - used : 0);
+  cut_xml_text(escaped, text_room(document));
   document.text.append(escaped);
+}
+
+std::size_t text_room(const ResultDocument& document) {
+  std::size_t used = document.text.size() + kMarkupReserve;
+  return used < kDocumentCapacity ? kDocumentCapacity - used : 0;
 }
 
 void begin_document(ResultDocument& document) {

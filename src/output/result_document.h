@@ -34,7 +34,19 @@ struct ResultDocument {
   HostKind host = HostKind::kExexml;
   std::string text;
   unsigned channel_counter = 0;  // write_channel calls since process start
+  // PRTG's channel extras (output/channels.h), for the host kind "EXEXML"
+  // only.
+  bool prtg_extras = false;
 };
+
+// Whether the document carries PRTG's channel extras.
+inline bool has_prtg_extras(const ResultDocument& document) {
+  return document.prtg_extras && document.host == HostKind::kExexml;
+}
+
+// Bytes of escaped text that append_text takes into the document now
+// without a cut.
+std::size_t text_room(const ResultDocument& document);
 
 // Appends markup or plain text as it stands, cut at the capacity.
 void append_raw(ResultDocument& document, std::string_view text);

@@ -34,6 +34,7 @@ struct Output {
   std::atomic<bool> limit_due{false};
   std::atomic<bool> document_open{false};      // a global run's XML document is open
   std::atomic<AbortGate> abort_gate{nullptr};  // passed by the fatal-error report
+  std::atomic<AbortForm> abort_form{nullptr};  // the fatal-error report's form
 };
 
 Output& output() {
@@ -153,12 +154,26 @@ void pass_abort_gate() {
   if (AbortGate gate = output().abort_gate.load()) gate();
 }
 
-void end_stdout_for_abort(std::string_view text) {
+void set_abort_form(AbortForm form) { output().abort_form.store(form); }
+
+void end_stdout_for_abort(std::string_view report) {
   Output& out = output();
   std::unique_lock<std::mutex> lock(out.guard);
   wait_if_ended(lock);
   out.ended = true;
-  if (!out.broken) write_whole(text, out.deadline);
+  if (out.broken) return;
+  // Formed with the guard held: a global run's opening is either out whole
+  // (and the form closes it) or not begun.
+  std::string formed;
+  if (AbortForm form = out.abort_form.load()) {
+    try {
+      formed = form(report, out.document_open);
+      report = formed;
+    } catch (...) {
+      // Out of memory: the plain lines still tell the reason.
+    }
+  }
+  write_whole(report, out.deadline);
 }
 
 void bound_writes_by(std::chrono::steady_clock::time_point deadline) {

@@ -22,9 +22,13 @@
 // A parallel global run may hold a fatal RFC error until the turns before the
 // failing one are reported: it sets the abort gate, which the error handler
 // passes before it reports.
+//
+// The fatal-error report leaves as plain lines unless the run has set the
+// abort form, which puts the lines into the host's document.
 #pragma once
 
 #include <chrono>
+#include <string>
 #include <string_view>
 
 namespace kestrovan::platform {
@@ -62,10 +66,16 @@ void set_abort_gate(AbortGate gate);
 // failing thread: waits in the gate when one is set.
 void pass_abort_gate();
 
-// The fatal-error report ends standard output with `text`, once: a second
-// report, or one after the time limit's document, waits for the end of the
-// process instead. The caller then ends the process.
-void end_stdout_for_abort(std::string_view text);
+// The form the fatal-error report takes: the text to print for the report's
+// plain lines, given whether a global run's XML document is open (the form
+// then closes it). Null: the plain lines as they are.
+using AbortForm = std::string (*)(std::string_view report, bool document_open);
+void set_abort_form(AbortForm form);
+
+// The fatal-error report ends standard output with `report` in the abort
+// form, once: a second report, or one after the time limit's document, waits
+// for the end of the process instead. The caller then ends the process.
+void end_stdout_for_abort(std::string_view report);
 
 // Writes that wait for a full non-blocking pipe wait no longer than
 // `deadline`, the time limit's. Once a process.

@@ -20,12 +20,20 @@ std::optional<unsigned> number_in_range(const std::string& text, unsigned maximu
   return static_cast<unsigned>(value);
 }
 
+// A switch written as 1 or yes (on), 0 or no (off), in any letter case;
+// empty: off.
+std::optional<bool> switch_value(const std::string& text) {
+  if (text.empty() || text == "0" || equals_ignoring_case(text, "no")) return false;
+  if (text == "1" || equals_ignoring_case(text, "yes")) return true;
+  return {};
+}
+
 }  // namespace
 
 Failure parse_settings(std::string_view text, Settings& settings) {
   settings = Settings{};
   std::optional<std::string> host_kind;
-  std::string rfc_library, timeout, parallel, retry_refused_logon;
+  std::string rfc_library, timeout, parallel, retry_refused_logon, channel_extras;
   text = without_bom(text);
   while (!text.empty()) {
     std::size_t end = text.find('\n');
@@ -43,6 +51,7 @@ Failure parse_settings(std::string_view text, Settings& settings) {
     if (equals_ignoring_case(name, "Timeout")) timeout = value;
     if (equals_ignoring_case(name, "Parallel")) parallel = value;
     if (equals_ignoring_case(name, "RetryRefusedLogon")) retry_refused_logon = value;
+    if (equals_ignoring_case(name, "PrtgChannelExtras")) channel_extras = value;
   }
   Settings parsed;
   if (host_kind) {
@@ -67,6 +76,11 @@ Failure parse_settings(std::string_view text, Settings& settings) {
     return "Error 1082: Invalid RetryRefusedLogon " + retry_refused_logon +
            " in Kestrovan.ini found...";
   }
+  auto extras = switch_value(channel_extras);
+  if (!extras) {
+    return "Error 1100: Invalid PrtgChannelExtras " + channel_extras + " in Kestrovan.ini found...";
+  }
+  parsed.prtg_channel_extras = *extras;
   settings = parsed;
   return std::nullopt;
 }

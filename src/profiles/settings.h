@@ -17,6 +17,11 @@
 //                           refused before; no, absent or empty: a refused
 //                           logon is remembered beside the profile and not
 //                           tried again with the same credentials
+//   PrtgChannelExtras=1     host kind EXEXML only: PRTG's channel extras (the
+//                           unit Count and limits on each channel; a global
+//                           run's counts as channels and its failed systems
+//                           named in its text); 1 or yes on; 0, no, absent or
+//                           empty: the documents without them
 //
 // Without the file every setting keeps its default.
 #pragma once
@@ -41,6 +46,7 @@ struct Settings {
   unsigned timeout_seconds = 0;  // 0: no limit
   unsigned parallel = 1;
   bool retry_refused_logon = false;
+  bool prtg_channel_extras = false;
 };
 
 // The settings the text gives; the error message for a value that is not

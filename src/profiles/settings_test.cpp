@@ -115,6 +115,33 @@ TEST(Settings, RetryRefusedLogon) {
   }
 }
 
+TEST(Settings, PrtgChannelExtras) {
+  struct Row {
+    std::string settings;
+    bool extras;
+    std::string error;
+  };
+  const Row rows[] = {
+      {"", false, ""},
+      {"PrtgChannelExtras=\n", false, ""},
+      {"PrtgChannelExtras=0\n", false, ""},
+      {"PrtgChannelExtras=No\n", false, ""},
+      {"PrtgChannelExtras=1\n", true, ""},
+      {"prtgchannelextras = YES\r\n", true, ""},
+      {"PrtgChannelExtras=1\nPrtgChannelExtras=0\n", false, ""},
+      {"# PrtgChannelExtras=1\n", false, ""},
+      {"PrtgChannelExtras=2\n", false,
+       "Error 1100: Invalid PrtgChannelExtras 2 in Kestrovan.ini found..."},
+      {"PrtgChannelExtras=1 on\n", false,
+       "Error 1100: Invalid PrtgChannelExtras 1 on in Kestrovan.ini found..."},
+  };
+  for (const Row& row : rows) {
+    Settings settings;
+    EXPECT_EQ(parse_settings(row.settings, settings).value_or(""), row.error) << row.settings;
+    EXPECT_EQ(settings.prtg_channel_extras, row.extras) << row.settings;
+  }
+}
+
 TEST(Settings, ByteOrderMarkIsSkipped) {
   Settings settings;
   EXPECT_FALSE(parse_settings("\xEF\xBB\xBFHostKind=Quendar\n", settings));

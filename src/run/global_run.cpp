@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/text.h"
-#include "output/dictionary_document.h"
+#include "output/summary_document.h"
 #include "platform/platform.h"
 #include "profiles/global_listing.h"
 #include "profiles/profile_reader.h"
@@ -94,17 +94,16 @@ TurnResult take_turn(const TurnContext& context, const std::string& name) {
   return result;
 }
 
-struct Counters {
-  unsigned systems = 0;
-  unsigned processed = 0;
-  unsigned failed = 0;
-};
-
-// Reports one turn as the run's document and progress lines show it. Returns
-// an exit code when the turn ends the run.
-std::optional<int> report_turn(RunState& state, const TurnResult& result, Counters& counters) {
+// Reports the turn of the system `name` as the run's document and progress
+// lines show it, and counts it. Returns an exit code when the turn ends the
+// run.
+std::optional<int> report_turn(RunState& state, const std::string& name, const TurnResult& result,
+                               ListingSummary& counters) {
   ++counters.systems;
-  if (result.outcome == Outcome::kNoProfile) return std::nullopt;
+  if (result.outcome == Outcome::kNoProfile) {
+    ++counters.profiles_missing;
+    return std::nullopt;
+  }
   print(result.announcements);
   if (result.ends_run) return end_with_error(state, *result.ends_run);
   // The document holds the message of the last failed dictionary check of a
@@ -118,6 +117,7 @@ std::optional<int> report_turn(RunState& state, const TurnResult& result, Counte
     ++counters.processed;
   } else {
     ++counters.failed;
+    counters.failed_systems.push_back(name);
   }
   if (state.startup.options.progress) print("\n" + result.state_line + " State=" + outcome + "\n");
   return std::nullopt;
@@ -125,12 +125,14 @@ std::optional<int> report_turn(RunState& state, const TurnResult& result, Counte
 
 // Every turn in list order; the exit code when one ends the run.
 std::optional<int> take_turns(RunState& state, const TurnContext& context,
-                              const std::vector<std::string>& names, Counters& counters) {
+                              const std::vector<std::string>& names, ListingSummary& counters) {
   auto workers = static_cast<unsigned>(std::min<std::size_t>(state.parallel, names.size()));
   if (workers <= 1) {
     for (const std::string& name : names) {
       name_time_limit_subject(name);
-      if (auto exit_code = report_turn(state, take_turn(context, name), counters)) return exit_code;
+      if (auto exit_code = report_turn(state, name, take_turn(context, name), counters)) {
+        return exit_code;
+      }
     }
     return std::nullopt;
   }
@@ -142,7 +144,7 @@ std::optional<int> take_turns(RunState& state, const TurnContext& context,
     name_time_limit_subject(names[i]);
     std::optional<int> exit_code;
     try {
-      exit_code = report_turn(state, turns->result(i), counters);
+      exit_code = report_turn(state, names[i], turns->result(i), counters);
     } catch (...) {
       // The run ends with the failure: no turn may still be running then.
       turns->stop();
@@ -186,16 +188,13 @@ int run_global_listing(RunState& state) {
 
   std::vector<std::string> names;
   while (has_more_profiles(listing)) names.push_back(take_profile_name(listing));
-  Counters counters;
+  ListingSummary counters;
+  counters.item = listing.item;
   TurnContext context{startup.options, state.location.profile_directory, *state.library,
                       state.retry_refused_logon};
   if (auto exit_code = take_turns(state, context, names, counters)) return *exit_code;
 
-  begin_text(state.document);
-  append_text(state.document, summary_text_line(listing.item, counters.systems, counters.processed,
-                                                counters.failed));
-  end_text(state.document, startup.options);
-  end_document(state.document);
+  write_summary_document(state.document, startup.options, counters);
   if (!print_final(state.document.text + "\n")) return kExitReportedFailure;
   if (progress) print(end_line(platform::local_time_text()) + "\n");
   return kExitDone;

@@ -3,6 +3,8 @@
 #include <chrono>
 
 #include "common/version.h"
+#include "output/fatal_report.h"
+#include "platform/output_claims.h"
 #include "platform/platform.h"
 #include "platform/shared_library.h"
 #include "profiles/location.h"
@@ -44,6 +46,10 @@ int run_sensor(const std::vector<std::string>& arguments) {
   Settings settings;
   if (auto error = read_settings(settings)) return end_with_error(state, *error);
   state.document.host = settings.host;
+  state.document.prtg_extras = settings.prtg_channel_extras;
+  // PRTG reads nothing but XML: a fatal RFC error's report goes into its
+  // error document. The other hosts read the report's plain lines.
+  if (settings.host == HostKind::kExexml) platform::set_abort_form(fatal_report_document);
   state.parallel = settings.parallel;
   state.retry_refused_logon = settings.retry_refused_logon;
   if (settings.timeout_seconds > 0) {

@@ -1,0 +1,123 @@
+#include "output/summary_document.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "output/prtg_text.h"
+
+namespace kestrovan {
+namespace {
+
+constexpr std::size_t kAmpleRoom = 100000;
+
+TEST(FailedSystemsText, NamesWholeNamesWithinPrtgsTextLimit) {
+  const std::string line = "(***) P: NoSystems=9, Processed=0, Failed=9";
+  const std::string head = line + " - failed: ";  // 54 characters
+  ASSERT_EQ(head.size(), 54u);
+  // 19 names of 98 characters: 54 + 98 + 18 * 100 = 1,952 characters.
+  std::vector<std::string> nineteen;
+  std::string named = head;
+  for (char c = 'a'; c < 'a' + 19; ++c) {
+    nineteen.push_back(std::string(98, c));
+    named += (c == 'a' ? "" : ", ") + nineteen.back();
+  }
+  ASSERT_EQ(named.size(), 1952u);
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> names = nineteen;
+    names.insert(names.end(), more.begin(), more.end());
+    return names;
+  };
+  const std::string last46(46, 'z'), last47(47, 'z'), name44(44, 'y');
+
+  struct Case {
+    const char* what;
+    std::vector<std::string> failed;
+    std::string text;
+  } cases[] = {
+      {"none failed: the summary line alone", {}, line},
+      {"all fit", {"BIN.P00", "A&B.P00"}, head + "BIN.P00, A&B.P00"},
+      {"the last name ends right at the limit: no mark", with({last46}), named + ", " + last46},
+      {"one character more: the last name goes, the mark says so", with({last47}), named + " ..."},
+      {"a name that fits, but not with the mark that must follow it", with({name44, "B"}),
+       named + " ..."},
+      {"not even the first name fits", {std::string(1990, 'q')}, head + "..."},
+  };
+  for (const Case& c : cases) {
+    const std::string text = failed_systems_text(line, c.failed, kAmpleRoom);
+    EXPECT_EQ(text, c.text) << c.what;
+    EXPECT_LE(text.size(), kPrtgTextLimit) << c.what;
+  }
+}
+
+TEST(FailedSystemsText, EscapedNamesCountAsPrtgReadsThemAndKeepToTheRoom) {
+  const std::string line = "(***) P: NoSystems=2, Processed=0, Failed=2";
+  // 1,940 "&": 1,940 characters as PRTG reads them, 9,700 bytes escaped.
+  const std::vector<std::string> wide = {std::string(1940, '&'), "B.P00"};
+  const std::string text = failed_systems_text(line, wide, kAmpleRoom);
+  EXPECT_EQ(text, line + " - failed: " + wide[0] + " ...");
+
+  // The room in bytes of escaped text holds fewer names.
+  const std::vector<std::string> two = {"A&A.P00", "B.P00"};
+  const std::string both = line + " - failed: A&amp;A.P00, B.P00";
+  EXPECT_EQ(failed_systems_text(line, two, both.size()), line + " - failed: A&A.P00, B.P00");
+  EXPECT_EQ(failed_systems_text(line, two, both.size() - 1), line + " - failed: A&A.P00 ...");
+  EXPECT_EQ(failed_systems_text(line, two, line.size() + 14), line + " - failed: ...");
+}
+
+TEST(SummaryDocument, ExtrasOnlyForPrtgWithTheSetting) {
+  const ListingSummary summary{"Plant", 3, 1, 1, 1, {"REF.P00"}};
+  const std::string plain =
+      "\n<Text>(***) Plant: NoSystems=3, Processed=1, Failed=1</Text>\n\n</Prtg>\n";
+  struct Case {
+    HostKind host;
+    bool extras;
+    bool expect_extras;
+  } cases[] = {
+      {HostKind::kExexml, false, false},
+      {HostKind::kExexml, true, true},
+      {HostKind::kVornelk, true, false},
+      {HostKind::kTirvasc, true, false},
+  };
+  for (const Case& c : cases) {
+    ResultDocument document{c.host, "", 0, c.extras};
+    write_summary_document(document, RunOptions{}, summary);
+    if (!c.expect_extras) {
+      EXPECT_EQ(document.text, plain);
+      continue;
+    }
+    EXPECT_EQ(document.text,
+              "\n<Text>(***) Plant: NoSystems=3, Processed=1, Failed=1 - failed: REF.P00</Text>\n"
+              "\n<Result><Channel>Systems</Channel>\n<Unit>Count</Unit>\n<Value>3</Value>"
+              "</Result>\n"
+              "\n<Result><Channel>Processed</Channel>\n<Unit>Count</Unit>\n<Value>1</Value>"
+              "</Result>\n"
+              "\n<Result><Channel>Failed</Channel>\n<Unit>Count</Unit>\n<Value>1</Value>\n"
+              "<LimitMaxError>0</LimitMaxError>\n<LimitMode>1</LimitMode></Result>\n"
+              "\n<Result><Channel>Profiles missing</Channel>\n<Unit>Count</Unit>\n"
+              "<Value>1</Value>\n<LimitMaxError>0</LimitMaxError>\n<LimitMode>1</LimitMode>"
+              "</Result>\n"
+              "\n</Prtg>\n");
+  }
+}
+
+// Many failed systems with long names in front of a long message: the text
+// gives way, all four channels stay, and the document keeps its bound.
+TEST(SummaryDocument, ChannelsKeepTheirRoomAfterALongText) {
+  ListingSummary summary{"Plant", 40, 0, 40, 0, {}};
+  for (int i = 0; i < 40; ++i) summary.failed_systems.push_back(std::string(90, 'a' + i % 26));
+  ResultDocument document{HostKind::kExexml, std::string(2400, 'm'), 0, true};
+  write_summary_document(document, RunOptions{}, summary);
+  EXPECT_LE(document.text.size(), kDocumentCapacity);
+  EXPECT_NE(document.text.find(" ...</Text>"), std::string::npos);
+  EXPECT_NE(
+      document.text.find("<Channel>Profiles missing</Channel>\n<Unit>Count</Unit>\n<Value>0"
+                         "</Value>\n<LimitMaxError>0</LimitMaxError>\n<LimitMode>1</LimitMode>"
+                         "</Result>"),
+      std::string::npos);
+  EXPECT_EQ(document.text.substr(document.text.size() - 9), "\n</Prtg>\n");
+}
+
+}  // namespace
+}  // namespace kestrovan

@@ -561,7 +561,10 @@ RfcReceive(RFC_HANDLE handle, RFC_PARAMETER* parameters, RFC_TABLE* tables,
     connection->exception = "FUNCTION_NOT_FOUND";
     if (exception) *exception = connection->exception.data();
     fail("RFC_ERROR_SYSTEM_FAILURE", "RfcReceive", "Function module " + function + " not found",
-         "the simulated system " + system.name + " knows RFC_SYSTEM_INFO and DB02_DB4_GET_INFO");
+         system.unknown_functions.count(function)
+             ? "the simulated system " + system.name + " lacks " + function
+             : "the simulated system " + system.name +
+                   " knows RFC_SYSTEM_INFO and DB02_DB4_GET_INFO");
     return RFC_SYS_EXCEPTION;
   }
   if (!check_tables(tables, "RfcReceive")) return RFC_FAILURE;

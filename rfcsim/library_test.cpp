@@ -329,6 +329,8 @@ TEST_F(Library, UnknownFunctionModuleAndRoundTrips) {
   EXPECT_EQ(RfcReceive(handle, none, no_tables, &exception), RFC_SYS_EXCEPTION);
   ASSERT_NE(exception, nullptr);
   EXPECT_STREQ(exception, "FUNCTION_NOT_FOUND");
+  EXPECT_NE(read("Dev_Rfc.Trc").find("======> the simulated system ABT lacks DB02_DB4_GET_INFO"),
+            std::string::npos);
   EXPECT_EQ(round_trip_count(), 2u);
   RfcClose(handle);
 }

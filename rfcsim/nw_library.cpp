@@ -230,6 +230,13 @@ bool secret_parameter(const std::string& name) {
 
 std::string text_of(const SAP_UC* text) { return narrow(text); }
 
+// The last part of a folder's path, without separators at its end.
+std::string folder_name(std::string path) {
+  while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+  std::size_t separator = path.find_last_of("/\\");
+  return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
 // The text RfcGetChars gives of a field, and the characters it needs.
 struct FieldText {
   std::u16string text;
@@ -710,7 +717,9 @@ NWRFCSIM_EXPORT const SAP_UC* NWRFC_API nwrfc::RfcGetVersion(unsigned* majorVers
 NWRFCSIM_EXPORT RFC_RC NWRFC_API nwrfc::RfcSetIniPath(const SAP_UC* pathName,
                                                       RFC_ERROR_INFO* errorInfo) {
   std::lock_guard<std::mutex> lock(library().guard);
-  if (calls_recorded()) record_call("RfcSetIniPath");
+  // The folder's own name alone: a record must not depend on where a test
+  // runs ("RfcSetIniPath bin" for the executable's folder of a scenario).
+  if (calls_recorded()) record_call("RfcSetIniPath " + folder_name(text_of(pathName)));
   if (!pathName) return fail(errorInfo, "RfcSetIniPath", invalid_parameter("no folder"));
   state().ini_path = text_of(pathName);
   clear(errorInfo);

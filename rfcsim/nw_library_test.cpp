@@ -555,8 +555,9 @@ TEST_F(NwLibrary, ErrorInfoTextsAreCutAndTerminated) {
 TEST_F(NwLibrary, CallRecordWithoutPassword) {
   write("SapSim.ini", std::string(kLandscape) + kLibraryFaults);
   record_calls_to((std::filesystem::current_path() / "calls").string());
-  RFC_CONNECTION_HANDLE connection = connect();
   RFC_ERROR_INFO error;
+  EXPECT_EQ(RfcSetIniPath(u"C:\\PRTG\\EXEXML\\", &error), RFC_OK);
+  RFC_CONNECTION_HANDLE connection = connect();
   RFC_FUNCTION_HANDLE info =
       RfcCreateFunction(lookup(connection, "RFC_SYSTEM_INFO", error), &error);
   EXPECT_EQ(info, nullptr);  // the landscape's createfunction fault
@@ -576,6 +577,7 @@ TEST_F(NwLibrary, CallRecordWithoutPassword) {
   RfcCloseConnection(connection, &error);
   record_calls_to("");
   EXPECT_EQ(read("calls"),
+            "RfcSetIniPath EXEXML\n"
             "RfcOpenConnection ASHOST=sapbin01 SYSNR=00 CLIENT=100 USER=MONITOR PASSWD LANG=D "
             "USE_REPOSITORY_ROUNDTRIP_OPTIMIZATION=1\n"
             "RfcGetFunctionDesc 1 RFC_SYSTEM_INFO\n"

@@ -76,10 +76,10 @@
 // comes later and wins); --ini-line puts any other setting there, such as
 // "Parallel=4". --api NAME (default "classic") names the RFC API the program
 // under test binds, for `only api` and the `.api-NAME` suffix. Every case also checks the built-in
-// library's ledger: a run that ends by itself leaves no connection and no table (NetWeaver: no
-// function handle) open, a run ended
-// by the fatal-error report no connection (with --ini-line Parallel=... not even that: the report
-// ends the process while other turns hold their connections).
+// library's ledger: a run that ends by itself leaves no connection and no table (through the
+// NetWeaver API: no function handle) open, a run ended by the fatal-error report no connection
+// (with --ini-line Parallel=... not even that: the report ends the process while other turns hold
+// their connections).
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>

@@ -25,4 +25,8 @@ bool calls_recorded();
 // Appends `line` and a line end to the record, when there is one.
 void record_call(const std::string& line);
 
+// For tests: records from now on into `path` (empty: no more), whatever the
+// environment says.
+void record_calls_to(const std::string& path);
+
 }  // namespace rfcsim

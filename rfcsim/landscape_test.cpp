@@ -40,6 +40,27 @@ TEST(Landscape, FaultLines) {
   EXPECT_EQ(landscape.install_faults.count("RFCSI"), 1u);
 }
 
+TEST(Landscape, NetWeaverLines) {
+  Landscape landscape = parse_landscape(
+      "[BIN]\nmshost = SapMs01\nfail = DB02_DB4_GET_INFO unknown\n"
+      "fail = lookup rfc_system_info noauth\n[QAS]\nmshost = sapms01\ngroup = SPACE\n"
+      "[library]\nfail = createfunction db02_db4_get_info\nfail = getrowcount miss_views\n"
+      "version = 750 Patch Level 12\nquirk = null-ok\n");
+  EXPECT_TRUE(landscape.problems.empty());
+  const SimSystem* bin = find_by_message_server(landscape, "SAPMS01", "bin");
+  ASSERT_NE(bin, nullptr);
+  EXPECT_EQ(bin->group, "PUBLIC");
+  EXPECT_EQ(bin->unknown_functions.count("DB02_DB4_GET_INFO"), 1u);
+  EXPECT_EQ(bin->lookup_noauth.count("RFC_SYSTEM_INFO"), 1u);
+  EXPECT_EQ(find_by_message_server(landscape, "sapms01", "QAS")->group, "SPACE");
+  EXPECT_EQ(find_by_message_server(landscape, "sapms02", "QAS"), nullptr);
+  EXPECT_EQ(landscape.createfunction_faults.count("DB02_DB4_GET_INFO"), 1u);
+  EXPECT_EQ(landscape.getrowcount_faults.count("MISS_VIEWS"), 1u);
+  EXPECT_EQ(landscape.version, "750 Patch Level 12");
+  EXPECT_TRUE(landscape.quirk_null_ok);
+  EXPECT_EQ(parse_landscape("[library]\nquirk = other\n").problems.size(), 1u);
+}
+
 TEST(Landscape, DuplicateSectionsContinueAndBrokenLinesAreNoted) {
   Landscape landscape = parse_landscape(
       "orphan = 1\n[A]\nashost=h\n[B\njunk line\nsysnr = x\nrows.X = 99999999999\n"

@@ -46,6 +46,7 @@ client = 100
 user = u1
 passwd = p1
 fail = RFC_SYSTEM_INFO abort CPIC-receive
+fail = DB02_DB4_GET_INFO unknown
 [library]
 fail = itcreate MISS_VIEWS
 fail = install BROKEN
@@ -313,6 +314,25 @@ TEST_F(Library, Faults) {
   EXPECT_NE(RfcInstallStructure(const_cast<char*>("BROKEN"), kRow, 1, &ignored), RFC_OK);
   EXPECT_EQ(ItCreate(const_cast<char*>("MISS_VIEWS"), 40, 0, 0), nullptr);
   EXPECT_NE(last_message().find("ItCreate MISS_VIEWS failed"), std::string::npos);
+}
+
+// A system without the function module: the system exception of an unknown
+// module. A logon and each call with its receive are one round trip each.
+TEST_F(Library, UnknownFunctionModuleAndRoundTrips) {
+  RFC_HANDLE handle = open_r3("sapabt01", 0, "u1", "p1");
+  ASSERT_NE(handle, RFC_HANDLE_NULL);
+  EXPECT_EQ(round_trip_count(), 1u);
+  RFC_PARAMETER none[] = {{nullptr, 0, 0, 0, nullptr}};
+  RFC_TABLE no_tables[] = {{nullptr, 0, 0, 0, nullptr, RFC_ITMODE_BYREFERENCE, 0}};
+  char* exception = nullptr;
+  ASSERT_EQ(RfcCall(handle, const_cast<char*>("DB02_DB4_GET_INFO"), none, no_tables), RFC_OK);
+  EXPECT_EQ(RfcReceive(handle, none, no_tables, &exception), RFC_SYS_EXCEPTION);
+  ASSERT_NE(exception, nullptr);
+  EXPECT_STREQ(exception, "FUNCTION_NOT_FOUND");
+  EXPECT_NE(read("Dev_Rfc.Trc").find("======> the simulated system ABT lacks DB02_DB4_GET_INFO"),
+            std::string::npos);
+  EXPECT_EQ(round_trip_count(), 2u);
+  RfcClose(handle);
 }
 
 TEST_F(Library, AbortCallsTheInstalledHandler) {

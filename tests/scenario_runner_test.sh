@@ -97,5 +97,44 @@ summary 'native scenarios: 3 passed, 0 failed, 0 skipped'
 summary 'native (netweaver API) scenarios: 1 passed, 1 failed, 1 skipped' --api netweaver
 summary 'native (Parallel=4) scenarios: 2 passed, 0 failed, 1 skipped' --ini-line Parallel=4
 
+# The built-in library's ledger, in the classic and the NetWeaver form: a run
+# that ends by itself leaves nothing open; round trips do not count. The
+# program under test writes its argument as the ledger line.
+cat > "$folder/ledger.sh" <<'END_OF_FILE'
+#!/bin/sh
+printf '%s\n' "$1" >> "$RFCSIM_LEDGER"
+echo done
+END_OF_FILE
+chmod +x "$folder/ledger.sh"
+cat > "$folder/good.scn" <<'END_OF_FILE'
+define done
+stdout <<END
+done
+END
+end-define
+=== classic, nothing open
+arg connections=0 tables=0 round_trips=3
+use done
+=== NetWeaver, nothing open
+arg connections=0 functions=0 round_trips=5
+use done
+=== NetWeaver, a connection open
+arg connections=1 functions=0 round_trips=5
+use done
+=== NetWeaver, a function handle left
+arg connections=0 functions=2 round_trips=5
+use done
+=== unreadable
+arg connections=0 handles=0
+use done
+END_OF_FILE
+"$runner" --exe "$folder/ledger.sh" "$folder/good.scn" > "$folder/out" 2>&1
+if ! grep -qx 'native scenarios: 2 passed, 3 failed, 0 skipped' "$folder/out" ||
+   ! grep -q 'the run left open: connections=0 functions=2 round_trips=5' "$folder/out"; then
+  echo "FAIL: ledger lines, got:"
+  cat "$folder/out"
+  failures=$((failures + 1))
+fi
+
 [ $failures -eq 0 ] || exit 1
 echo "scenario runner: all checks passed"

@@ -88,6 +88,15 @@ class Reader {
   }
 
   void library_setting(std::size_t number, const std::string& key, const std::string& value) {
+    if (key == "VERSION") {
+      landscape.version = value;
+      return;
+    }
+    if (key == "QUIRK") {
+      if (to_upper(value) != "NULL-OK") return problem(number, "unknown quirk");
+      landscape.quirk_null_ok = true;
+      return;
+    }
     if (key != "FAIL") return problem(number, "unknown library setting");
     std::vector<std::string> parts = words(value, 2);
     if (parts.size() != 2) return problem(number, "fault without its object");
@@ -98,6 +107,10 @@ class Reader {
       landscape.itdelete_faults.insert(to_upper(parts[1]));
     } else if (kind == "INSTALL") {
       landscape.install_faults.insert(to_upper(parts[1]));
+    } else if (kind == "CREATEFUNCTION") {
+      landscape.createfunction_faults.insert(to_upper(parts[1]));
+    } else if (kind == "GETROWCOUNT") {
+      landscape.getrowcount_faults.insert(to_upper(parts[1]));
     } else {
       problem(number, "unknown library fault");
     }
@@ -115,6 +128,10 @@ class Reader {
       system.gwhost = value;
     } else if (key == "GWSERV") {
       system.gwserv = value;
+    } else if (key == "MSHOST") {
+      system.mshost = value;
+    } else if (key == "GROUP") {
+      system.group = value;
     } else if (key == "CLIENT") {
       system.client = value;
     } else if (key == "USER") {
@@ -151,7 +168,11 @@ class Reader {
     std::string function = to_upper(parts[0]);
     std::string kind = to_upper(parts[1]);
     long long code = 0;
-    if (kind == "CALL" && parts.size() == 3 && parse_number(parts[2], 1, 255, code)) {
+    if (function == "LOOKUP" && parts.size() == 3 && to_upper(parts[2]) == "NOAUTH") {
+      system.lookup_noauth.insert(kind);
+    } else if (kind == "UNKNOWN" && parts.size() == 2) {
+      system.unknown_functions.insert(function);
+    } else if (kind == "CALL" && parts.size() == 3 && parse_number(parts[2], 1, 255, code)) {
       system.call_faults[function] = static_cast<int>(code);
     } else if (kind == "RECEIVE" && parts.size() >= 3 && parse_number(parts[2], 1, 255, code)) {
       system.receive_faults[function] = {static_cast<int>(code), parts.size() > 3 ? parts[3] : ""};
@@ -186,6 +207,17 @@ Landscape parse_landscape(std::string_view text) {
 const SimSystem* find_by_host(const Landscape& landscape, std::string_view host, int sysnr) {
   auto found = landscape.by_host.find({to_upper(host), sysnr});
   return found == landscape.by_host.end() ? nullptr : found->second;
+}
+
+const SimSystem* find_by_message_server(const Landscape& landscape, std::string_view mshost,
+                                        std::string_view system_id) {
+  for (const SimSystem& system : landscape.systems) {
+    if (!system.mshost.empty() && to_upper(system.mshost) == to_upper(mshost) &&
+        to_upper(system.name) == to_upper(system_id)) {
+      return &system;
+    }
+  }
+  return nullptr;
 }
 
 const SimSystem* find_by_gateway(const Landscape& landscape, std::string_view host,

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "answers.h"
 #include "call_record.h"
 #include "export.h"
 #include "landscape.h"
@@ -37,8 +38,6 @@ constexpr const char* kLandscapeFile = "SapSim.ini";
 constexpr const char* kSapRfcIni = "SapRfc.ini";
 constexpr const char* kLedgerVariable = "RFCSIM_LEDGER";
 constexpr RFC_TYPEHANDLE kFirstTypeHandle = 100;  // below: elementary types
-constexpr const char* kSystemInfo = "RFC_SYSTEM_INFO";
-constexpr const char* kDictionaryInfo = "DB02_DB4_GET_INFO";
 
 // A part of a table: lines the caller appended, or rows a receive filled in,
 // held as their count alone (a system may send a million rows to each of
@@ -91,6 +90,7 @@ struct State {
   RFC_HANDLE next_handle = 1;
   std::deque<StructureLayout> structures;  // type handle - kFirstTypeHandle
   std::set<Table*> tables;
+  unsigned long round_trips = 0;  // logons, and calls with their receive
 };
 
 // The process's library. It is never destroyed: other threads may still be
@@ -119,8 +119,9 @@ void write_ledger() {
   std::FILE* file = ledger ? std::fopen(ledger, "ab") : nullptr;
   if (!file) return;
   std::lock_guard<std::mutex> lock(library().guard);
-  std::fprintf(file, "connections=%zu tables=%zu\n", library().state.connections.size(),
-               library().state.tables.size());
+  std::fprintf(file, "connections=%zu tables=%zu round_trips=%lu\n",
+               library().state.connections.size(), library().state.tables.size(),
+               library().state.round_trips);
   std::fclose(file);
 }
 
@@ -188,6 +189,7 @@ RFC_HANDLE log_on(std::unique_lock<std::mutex>& lock, const SimSystem* system,
          std::string("no system of ") + kLandscapeFile + " answers at " + target);
     return RFC_HANDLE_NULL;
   }
+  ++state.round_trips;
   if (system->latency_ms) {
     lock.unlock();
     sleep_milliseconds(system->latency_ms);
@@ -273,20 +275,7 @@ bool receive_parameter(const RFC_PARAMETER& parameter, const SimSystem& system,
       fail("RFC_ERROR_PROGRAM", "RfcReceive", "RfcReceive: parameter " + name, problem);
       return false;
     }
-    std::map<std::string, std::string> values;
-    if (function == kSystemInfo) {
-      values = {{"RFCSYSID", system.name},
-                {"RFCDBSYS", "DB4"},
-                {"RFCHOST", system.ashost.substr(0, 8)},
-                {"RFCCHARTYP", "1100"}};
-      for (const auto& [field, value] : system.rfcsi) values[field] = value;
-    } else {
-      values = {{"DBSYS", "DB4"},
-                {"SYSID", system.name},
-                {"FS_A_DATE", "00000000"},
-                {"FS_A_TIME", "000000"}};
-      for (const auto& [field, value] : system.db02) values[field] = value;
-    }
+    std::map<std::string, std::string> values = record_values(system, function);
     fill_record(*layout, values, target);
     return true;
   }
@@ -387,6 +376,11 @@ std::size_t open_connection_count() {
 std::size_t open_table_count() {
   std::lock_guard<std::mutex> lock(library().guard);
   return library().state.tables.size();
+}
+
+unsigned long round_trip_count() {
+  std::lock_guard<std::mutex> lock(library().guard);
+  return library().state.round_trips;
 }
 
 }  // namespace rfcsim
@@ -510,6 +504,7 @@ RfcCall(RFC_HANDLE handle, rfc_char_t* function, RFC_PARAMETER* parameters, RFC_
   const SimSystem& system = *connection->system;
   connection->function = to_upper(text_or_empty(function));
   connection->called = false;
+  ++library().state.round_trips;  // the call and its receive
   wait_latency(lock, system);
   auto abort = system.abort_faults.find(connection->function);
   if (abort != system.abort_faults.end() && abort->second.rfind("RfcCall", 0) == 0) {
@@ -561,7 +556,8 @@ RfcReceive(RFC_HANDLE handle, RFC_PARAMETER* parameters, RFC_TABLE* tables,
                         : "fault of the simulated system " + system.name + ": " + f.text);
     return static_cast<RFC_RC>(f.code);
   }
-  if (function != kSystemInfo && function != kDictionaryInfo) {
+  if ((function != kSystemInfo && function != kDictionaryInfo) ||
+      system.unknown_functions.count(function)) {
     connection->exception = "FUNCTION_NOT_FOUND";
     if (exception) *exception = connection->exception.data();
     fail("RFC_ERROR_SYSTEM_FAILURE", "RfcReceive", "Function module " + function + " not found",

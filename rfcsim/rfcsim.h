@@ -13,4 +13,7 @@ void reset_library();
 std::size_t open_connection_count();
 std::size_t open_table_count();
 
+// The round trips made so far: one a logon, one a call with its receive.
+unsigned long round_trip_count();
+
 }  // namespace rfcsim

@@ -76,7 +76,8 @@
 // comes later and wins); --ini-line puts any other setting there, such as
 // "Parallel=4". --api NAME (default "classic") names the RFC API the program
 // under test binds, for `only api` and the `.api-NAME` suffix. Every case also checks the built-in
-// library's ledger: a run that ends by itself leaves no connection and no table open, a run ended
+// library's ledger: a run that ends by itself leaves no connection and no table (NetWeaver: no
+// function handle) open, a run ended
 // by the fatal-error report no connection (with --ini-line Parallel=... not even that: the report
 // ends the process while other turns hold their connections).
 #include <fcntl.h>
@@ -686,8 +687,12 @@ struct Runner {
     std::ifstream in(ledger);
     std::string line;
     while (std::getline(in, line)) {
+      // "connections=N tables=M round_trips=R" from the classic library,
+      // "connections=N functions=M round_trips=R" from the NetWeaver one:
+      // tables and function handles are held alike; round trips are no leak.
       unsigned long connections = 0, tables = 0;
-      if (std::sscanf(line.c_str(), "connections=%lu tables=%lu", &connections, &tables) != 2) {
+      if (std::sscanf(line.c_str(), "connections=%lu tables=%lu", &connections, &tables) != 2 &&
+          std::sscanf(line.c_str(), "connections=%lu functions=%lu", &connections, &tables) != 2) {
         failures.push_back({"unreadable ledger line: " + line});
       } else if (exit_code == 1 && parallel) {
         // The fatal error ended the process in the middle of other turns.

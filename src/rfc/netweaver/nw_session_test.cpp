@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "common/utf16.h"
 #include "rfc/netweaver/nw_functions.h"
@@ -36,6 +40,20 @@ void fail(RFC_ERROR_INFO* error, RFC_RC code, std::u16string_view text) {
   *error = RFC_ERROR_INFO{};
   error->code = code;
   text.copy(error->message, text.size());
+}
+
+// Logons of several threads at once, for the turns of old releases.
+std::atomic<int> logons_in_flight{0}, most_logons_in_flight{0};
+
+RFC_CONNECTION_HANDLE NWRFC_API slow_open_connection(const RFC_CONNECTION_PARAMETER*, unsigned,
+                                                     RFC_ERROR_INFO*) {
+  const int now = ++logons_in_flight;
+  int most = most_logons_in_flight;
+  while (now > most && !most_logons_in_flight.compare_exchange_weak(most, now)) {
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  --logons_in_flight;
+  return nullptr;
 }
 
 RFC_CONNECTION_HANDLE NWRFC_API open_connection(const RFC_CONNECTION_PARAMETER* list,
@@ -225,6 +243,17 @@ TEST_F(NetWeaverSessionTest, HintsOfARefusedAndOfAnUntriedLogon) {
   EXPECT_EQ(r2->failure_hint(),
             " - R/2 logons (mode R/2) need the classic RFC library; the NetWeaver RFC library "
             "has none");
+}
+
+TEST_F(NetWeaverSessionTest, LogonsTakeTurnsWhenTheReleaseIsUnknown) {
+  // No release was read (no library bound): logons one at a time.
+  bound_netweaver_functions().open_connection = slow_open_connection;
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 4; ++i) {
+    threads.emplace_back([this] { logged_on(); });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(most_logons_in_flight, 1);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ namespace {
 constexpr std::size_t kPeOffsetField = 0x3C;
 constexpr std::uint16_t kMachineX86 = 0x014C;
 constexpr std::uint16_t kMachineX64 = 0x8664;
+// The byte of an ELF header that tells 32-bit from 64-bit images.
+constexpr std::size_t kElfClassField = 4;
 
 std::uint32_t little_endian(const std::string& bytes, std::size_t at, std::size_t count) {
   std::uint32_t value = 0;
@@ -20,6 +22,16 @@ std::uint32_t little_endian(const std::string& bytes, std::size_t at, std::size_
     value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
   }
   return value;
+}
+
+// The first bytes of the file `path`; empty when it cannot be read.
+std::string file_head(const std::string& path) {
+  std::FILE* file = open_for_reading(path);
+  if (!file) return {};
+  std::string head(kLibraryHeaderReadLimit, '\0');
+  head.resize(std::fread(head.data(), 1, head.size(), file));
+  std::fclose(file);
+  return head;
 }
 
 }  // namespace
@@ -45,12 +57,27 @@ LibraryHeader library_header_of(const std::string& head) {
 }
 
 LibraryHeader library_header_of_file(const std::string& path) {
-  std::FILE* file = open_for_reading(path);
-  if (!file) return LibraryHeader::kNoWindowsLibrary;
-  std::string head(kLibraryHeaderReadLimit, '\0');
-  head.resize(std::fread(head.data(), 1, head.size(), file));
-  std::fclose(file);
-  return library_header_of(head);
+  return library_header_of(file_head(path));
 }
+
+unsigned library_bits_of(const std::string& head) {
+  // "\x7F" "ELF", then the class: 1 for 32-bit, 2 for 64-bit images.
+  if (head.size() > kElfClassField && head.compare(0, 4,
+                                                   "\x7F"
+                                                   "ELF") == 0) {
+    const auto elf_class = static_cast<unsigned char>(head[kElfClassField]);
+    return elf_class == 1 ? 32 : elf_class == 2 ? 64 : 0;
+  }
+  switch (library_header_of(head)) {
+    case LibraryHeader::k32Bit:
+      return 32;
+    case LibraryHeader::k64Bit:
+      return 64;
+    default:
+      return 0;
+  }
+}
+
+unsigned library_bits_of_file(const std::string& path) { return library_bits_of(file_head(path)); }
 
 }  // namespace kestrovan::platform

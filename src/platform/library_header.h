@@ -26,4 +26,12 @@ LibraryHeader library_header_of(const std::string& head);
 // The kind of the file `path`; kNoWindowsLibrary when it cannot be read.
 LibraryHeader library_header_of_file(const std::string& path);
 
+// The bitness of a library image whose first bytes are `head`, a Windows
+// (PE) or a Linux (ELF) one: 32 or 64; 0 when it is neither or another
+// processor's Windows image.
+unsigned library_bits_of(const std::string& head);
+
+// The same for the file `path`; 0 when it cannot be read.
+unsigned library_bits_of_file(const std::string& path);
+
 }  // namespace kestrovan::platform

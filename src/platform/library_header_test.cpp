@@ -24,6 +24,25 @@ std::string image(std::uint32_t signature_at, std::uint16_t machine,
   return head;
 }
 
+TEST(LibraryHeader, BitsOfWindowsAndLinuxImages) {
+  EXPECT_EQ(library_bits_of(image(0x80, 0x014C)), 32u);
+  EXPECT_EQ(library_bits_of(image(0x80, 0x8664)), 64u);
+  EXPECT_EQ(library_bits_of(image(0x80, 0xAA64)), 0u);
+  EXPECT_EQ(library_bits_of(std::string("\x7F"
+                                        "ELF\x01\x01\x01",
+                                        7)),
+            32u);
+  EXPECT_EQ(library_bits_of(std::string("\x7F"
+                                        "ELF\x02\x01\x01",
+                                        7)),
+            64u);
+  EXPECT_EQ(library_bits_of(std::string("\x7F"
+                                        "ELF",
+                                        4)),
+            0u);  // cut before its class
+  EXPECT_EQ(library_bits_of("not a library\n"), 0u);
+}
+
 TEST(LibraryHeader, TellsBitnessFromTheMachine) {
   struct Case {
     const char* what;

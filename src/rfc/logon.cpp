@@ -83,6 +83,8 @@ LogonTexts make_logon_texts(const ConnectionParameters& parameters, const RunOpt
   texts.client = parameters.client;
   texts.user = padded(parameters.user, kUserPadding);
   texts.password = padded(parameters.password, kPasswordPadding);
+  texts.plain_user = parameters.user;
+  texts.plain_password = parameters.password;
   texts.language = parameters.language;
   texts.hostname = parameters.hostname;
   texts.gwhost = parameters.gwhost;
@@ -120,6 +122,16 @@ std::unique_ptr<SapSession> log_on(RfcLibrary& library, const ConnectionParamete
   std::FILE* ini = ini_name.empty() ? nullptr : platform::open_for_reading(ini_name);
   if (!ini) {
     session->log_on(make_logon_texts(parameters, options));
+    return session;
+  }
+  if (library.destination_file_use() == DestinationFileUse::kReadDirectly) {
+    // Read as it stands: no SapRfc.ini, no lock, no connect string.
+    DestinationFile file{ini_name, {}};
+    const bool read = read_per_destination_file(ini, file.content);
+    std::fclose(ini);
+    if (!read) return session;
+    if (announce) announce("* SapRfc.Ini.......: " + parameters.destination + "<\n");
+    session->log_on(make_logon_texts(parameters, options), file);
     return session;
   }
   if (Failure fault = connect_string_fault(parameters, profile_name, ini_name)) {

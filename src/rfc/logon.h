@@ -9,7 +9,9 @@
 // at that name is written through), and from the copy until the session's
 // logon has returned the sensor holds the lock file "SapRfc.lck", so that
 // sensors sharing the working directory, like the turns of one run, log on
-// one at a time.
+// one at a time. A library that reads the per-destination file itself
+// (RfcLibrary::destination_file_use) is handed its content instead: no
+// SapRfc.ini, no lock, no connect string.
 //
 // ",HOST=name" and ",NO=nn" in the options override the host name and the
 // system number (value up to the next blank or comma; empty: no host, 0).

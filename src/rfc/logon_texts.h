@@ -12,6 +12,9 @@ struct LogonTexts {
   std::string hostname, gwhost, gwservice;
   int sysnr = 0;
   bool cpic = false;  // through a gateway (mode "R/2"), not to a host
+  // User and password as the profile gives them, for an API that takes them
+  // unpadded (user and password above are padded for the classic logon).
+  std::string plain_user = {}, plain_password = {};
 };
 
 }  // namespace kestrovan

@@ -3,6 +3,7 @@
 #include "common/field_line.h"
 #include "common/version.h"
 #include "platform/file_checks.h"
+#include "platform/library_header.h"
 #include "platform/platform.h"
 #include "profiles/global_listing.h"
 #include "profiles/location.h"
@@ -62,6 +63,17 @@ const char* host_kind_name(HostKind host) {
       return "Tirvasc";
   }
   return "";
+}
+
+bool netweaver(const RfcLibraryIdentity& identity) { return identity.api == "netweaver"; }
+
+// What a NetWeaver library is: its API, release and file, and its bitness.
+void show_netweaver_library(const RfcLibraryIdentity& identity) {
+  line("RFC API", "NetWeaver RFC, " +
+                      (identity.release.empty() ? "release unknown" : identity.release) + ", " +
+                      identity.file);
+  const unsigned bits = platform::library_bits_of_file(identity.file);
+  line("Library bitness", bits ? std::to_string(bits) + "-bit" : "unknown");
 }
 
 // The real file system, with every place the search looks at recorded.
@@ -173,20 +185,23 @@ int run_check(const std::vector<std::string>& arguments) {
   state.document.host = settings.host;
   line("Host kind", host_kind_name(settings.host));
 
+  RfcLibraryIdentity identity;
   if (settings.rfc_library.empty()) {
     line("RFC library", "built-in (simulated systems of SapSim.ini)");
   } else {
-    RfcLibraryIdentity identity;
     std::vector<std::string> searched;
     Failure error = load_rfc_library(settings.rfc_library, false, identity, &searched);
     line("RFC library", settings.rfc_library + (error ? "" : ": loaded, every function found"));
     for (const std::string& place : searched) line("Library searched", place);
     if (error) return verdict(*error);
     if (!identity.file.empty()) line("Loaded from", identity.file);
+    if (netweaver(identity)) show_netweaver_library(identity);
   }
 
   std::string working_directory = platform::current_directory();
-  line("Working directory", working_directory + " (Dev_Rfc.Trc goes here)");
+  line("Working directory",
+       working_directory + (netweaver(identity) ? " (the library's dev_rfc.log goes here)"
+                                                : " (Dev_Rfc.Trc goes here)"));
   warn_if_writable_by_others(working_directory.empty() ? "." : working_directory,
                              "working directory");
 
@@ -215,19 +230,33 @@ int run_check(const std::vector<std::string>& arguments) {
   if (read == ProfileRead::kIncomplete) return verdict(*fault);
 
   LogonPlan plan = plan_logon(state.parameters, startup.options);
-  line("Per-destination ini",
-       !plan.ini.empty() ? plan.ini + " (copied to SapRfc.ini; the logon goes through RfcOpenEx)"
-                         : "none");
-  if (!plan.ini.empty()) {
+  if (netweaver(identity)) {
+    line("Per-destination ini", !plan.ini.empty()
+                                    ? plan.ini +
+                                          " (its DEST= block read directly; the logon goes through "
+                                          "RfcOpenConnection)"
+                                    : "none");
+    if (!plan.ini.empty()) warn_if_writable_by_others(plan.ini, "per-destination ini");
+  } else {
+    line("Per-destination ini",
+         !plan.ini.empty() ? plan.ini + " (copied to SapRfc.ini; the logon goes through RfcOpenEx)"
+                           : "none");
+  }
+  if (!plan.ini.empty() && !netweaver(identity)) {
     warn_if_writable_by_others(plan.ini, "per-destination ini");
     if (Failure unfit =
             connect_string_fault(state.parameters, state.location.profile_name, plan.ini))
       return verdict(*unfit);
-  } else {
+  } else if (plan.ini.empty()) {
     const LogonTexts& logon = plan.texts;
     line("Logon to", logon.cpic ? "gateway " + logon.gwhost + ", service " + logon.gwservice
                                 : "host " + logon.hostname + ", system number " +
                                       std::to_string(logon.sysnr) + ", client " + logon.client);
+    if (logon.cpic && netweaver(identity)) {
+      return verdict("Error 1011: RFC-Open for " + state.parameters.destination +
+                     " failed ! - R/2 logons (mode R/2) need the classic RFC library; the "
+                     "NetWeaver RFC library has none");
+    }
   }
   if (settings.rfc_library.empty()) {
     const bool landscape = platform::can_open("SapSim.ini");

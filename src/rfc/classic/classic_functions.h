@@ -52,4 +52,8 @@ RfcFunctions builtin_rfc_functions();
 Failure load_rfc_functions(const std::string& name, RfcFunctions& functions,
                            std::vector<std::string>* searched = nullptr);
 
+// The same for a library already loaded (`name` for the messages): Error
+// 1042 when it lacks a function the sensor calls.
+Failure resolve_rfc_functions(void* library, const std::string& name, RfcFunctions& functions);
+
 }  // namespace kestrovan

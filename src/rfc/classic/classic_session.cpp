@@ -33,6 +33,10 @@ class ClassicSession : public SapSession {
     trace_event(options_, static_cast<int>(connection_.handle()), "RfcOpenEx called", "");
   }
 
+  // The classic library reads a per-destination file only as SapRfc.ini
+  // (destination_file_use): handed the file itself, it does not log on.
+  void log_on(const LogonTexts&, const DestinationFile&) override {}
+
   bool is_open() const override { return connection_.is_open(); }
 
   LogonFailure logon_failure() const override {
@@ -65,7 +69,11 @@ class ClassicSession : public SapSession {
 class ClassicLibrary : public RfcLibrary {
  public:
   RfcLibraryIdentity identity() const override {
-    return {std::string(kClassicApiName), bound_library_file()};
+    return {std::string(kClassicApiName), bound_library_file(), {}};
+  }
+
+  DestinationFileUse destination_file_use() const override {
+    return DestinationFileUse::kCopiedToSapRfcIni;
   }
 
   void install_error_handler(const RunOptions* trace) override {
@@ -87,13 +95,11 @@ class ClassicLibrary : public RfcLibrary {
 
 std::unique_ptr<RfcLibrary> classic_rfc_library() { return std::make_unique<ClassicLibrary>(); }
 
-std::unique_ptr<RfcLibrary> bound_rfc_library() { return classic_rfc_library(); }
-
-Failure load_rfc_library(const std::string& name, bool bind, RfcLibraryIdentity& identity,
-                         std::vector<std::string>* searched) {
+Failure bind_classic_library(void* library, const std::string& name, bool bind,
+                             RfcLibraryIdentity& identity) {
   RfcFunctions functions;
-  if (Failure error = load_rfc_functions(name, functions, searched)) return error;
-  identity = {std::string(kClassicApiName), functions.file};
+  if (Failure error = resolve_rfc_functions(library, name, functions)) return error;
+  identity = {std::string(kClassicApiName), functions.file, {}};
   if (bind) bind_rfc_library(functions);
   return std::nullopt;
 }

@@ -16,4 +16,10 @@ inline constexpr std::string_view kClassicApiName = "classic";
 // The classic library bound now, for one run.
 std::unique_ptr<RfcLibrary> classic_rfc_library();
 
+// Takes the loaded `library` (named `name` in messages) as a classic one:
+// resolves what the sensor calls (Error 1042 names what it lacks) and, when
+// `bind`, makes it the library of every later classic call.
+Failure bind_classic_library(void* library, const std::string& name, bool bind,
+                             RfcLibraryIdentity& identity);
+
 }  // namespace kestrovan

@@ -1,0 +1,112 @@
+#include "rfc/netweaver/nw_parameters.h"
+
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <string_view>
+
+#include "common/text.h"
+
+namespace kestrovan {
+
+namespace {
+
+constexpr std::string_view kRoundTripOptimization = "USE_REPOSITORY_ROUNDTRIP_OPTIMIZATION";
+// Longer than any system number's text.
+constexpr std::size_t kSysnrTextLimit = 16;
+
+// The keys a block passes on, by its type; the shared ones for every type.
+constexpr std::string_view kTypeAKeys[] = {"ASHOST", "SYSNR"};
+constexpr std::string_view kTypeBKeys[] = {"MSHOST", "R3NAME", "GROUP", "MSSERV"};
+constexpr std::string_view kSharedKeys[] = {"SAPROUTER", "SNC_MODE",   "SNC_PARTNERNAME",
+                                            "SNC_QOP",   "SNC_MYNAME", "SNC_LIB"};
+
+void add(LogonParameters& parameters, std::string_view name, const std::string& value) {
+  if (!value.empty()) parameters.emplace_back(std::string(name), value);
+}
+
+void add_profile_credentials(const LogonTexts& texts, LogonParameters& parameters) {
+  add(parameters, "CLIENT", texts.client);
+  add(parameters, "USER", texts.plain_user);
+  add(parameters, "PASSWD", texts.plain_password);
+  add(parameters, "LANG", texts.language);
+  add(parameters, kRoundTripOptimization, "1");
+}
+
+// The block of `destination` in `content`, keys upper case; false when the
+// file has none.
+bool find_block(std::string_view content, std::string_view destination,
+                std::map<std::string, std::string>& block) {
+  bool found = false, inside = false;
+  content = without_bom(content);
+  while (!content.empty()) {
+    std::size_t end = content.find('\n');
+    std::string_view line = trim_blanks(content.substr(0, end));
+    content = end == std::string_view::npos ? std::string_view() : content.substr(end + 1);
+    std::size_t equals = line.find('=');
+    if (line.empty() || line[0] == '#' || line[0] == ';' || line[0] == '*' ||
+        equals == std::string_view::npos) {
+      continue;
+    }
+    std::string key = to_upper(trim_blanks(line.substr(0, equals)));
+    std::string_view value = trim_blanks(line.substr(equals + 1));
+    if (key == "DEST") {
+      if (found) return true;  // the block ends at the next one
+      inside = found = equals_ignoring_case(value, destination);
+      continue;
+    }
+    if (inside) block.try_emplace(key, std::string(value));
+  }
+  return found;
+}
+
+}  // namespace
+
+LogonRefusal direct_logon_parameters(const LogonTexts& texts, LogonParameters& parameters) {
+  parameters.clear();
+  if (texts.cpic) {
+    return "R/2 logons (mode R/2) need the classic RFC library; the NetWeaver RFC library has "
+           "none";
+  }
+  add(parameters, "ASHOST", texts.hostname);
+  char sysnr[kSysnrTextLimit];
+  std::snprintf(sysnr, sizeof sysnr, "%02d", texts.sysnr);
+  add(parameters, "SYSNR", sysnr);
+  add_profile_credentials(texts, parameters);
+  return std::nullopt;
+}
+
+LogonRefusal destination_logon_parameters(const LogonTexts& texts, const DestinationFile& file,
+                                          LogonParameters& parameters) {
+  parameters.clear();
+  std::map<std::string, std::string> block;
+  if (!find_block(file.content, texts.destination, block)) {
+    return file.name + " has no block DEST=" + texts.destination;
+  }
+  auto snc_lib = block.find("SNC_LIB");
+  if (snc_lib != block.end() && !is_absolute_path(snc_lib->second)) {
+    return "SNC_LIB in " + file.name + " must be an absolute path";
+  }
+  auto type = block.find("TYPE");
+  const bool message_server = type != block.end() && equals_ignoring_case(type->second, "B");
+  auto pass = [&](std::string_view key) {
+    auto entry = block.find(std::string(key));
+    if (entry != block.end()) add(parameters, key, entry->second);
+  };
+  if (message_server) {
+    for (std::string_view key : kTypeBKeys) pass(key);
+  } else {
+    for (std::string_view key : kTypeAKeys) pass(key);
+  }
+  for (std::string_view key : kSharedKeys) pass(key);
+  add_profile_credentials(texts, parameters);
+  return std::nullopt;
+}
+
+bool is_absolute_path(std::string_view path) {
+  if (!path.empty() && (path[0] == '/' || path[0] == '\\')) return true;
+  return path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
+         (path[2] == '\\' || path[2] == '/');
+}
+
+}  // namespace kestrovan

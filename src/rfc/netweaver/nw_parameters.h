@@ -1,0 +1,41 @@
+// The logon parameters of a NetWeaver logon, as names and values in the
+// sensor's 8-bit texts (the session converts them to UTF-16):
+//
+//  - direct: ASHOST, SYSNR (two digits), CLIENT, USER, PASSWD, LANG from the
+//    logon texts, user and password unpadded; an empty value is left out,
+//    so that the library names what is missing. Mode "R/2" (a CPI-C logon
+//    through a gateway) has no NetWeaver equivalent and is refused.
+//  - through a per-destination file: the block "DEST=<destination>" of the
+//    file (name without regard to case, up to the next DEST= line): TYPE=A
+//    gives ASHOST and SYSNR, TYPE=B MSHOST, R3NAME, GROUP and MSSERV; any
+//    type SAPROUTER and the SNC_ lines; the profile adds client, user,
+//    password and language. SNC_LIB must be an absolute path: a relative one
+//    would be loaded from the working directory.
+// Both ask for one round trip per interface lookup
+// (USE_REPOSITORY_ROUNDTRIP_OPTIMIZATION=1).
+// A refusal is the text of the hint that says why no logon is tried.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "rfc/logon_texts.h"
+#include "rfc/sap_session.h"
+
+namespace kestrovan {
+
+using LogonParameters = std::vector<std::pair<std::string, std::string>>;
+using LogonRefusal = std::optional<std::string>;
+
+LogonRefusal direct_logon_parameters(const LogonTexts& texts, LogonParameters& parameters);
+
+LogonRefusal destination_logon_parameters(const LogonTexts& texts, const DestinationFile& file,
+                                          LogonParameters& parameters);
+
+// Whether `path` is absolute on either system: "/x", "\x", "\\server\x" or
+// "C:\x" / "C:/x".
+bool is_absolute_path(std::string_view path);
+
+}  // namespace kestrovan

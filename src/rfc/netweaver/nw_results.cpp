@@ -1,0 +1,125 @@
+#include "rfc/netweaver/nw_results.h"
+
+#include <string_view>
+
+#include "common/text.h"
+#include "common/utf16.h"
+
+namespace kestrovan {
+
+namespace {
+
+using nwrfc::RFC_RC;
+
+constexpr unsigned kRelease750 = 7500;
+constexpr unsigned kFirstThreadSafePatchLevel = 13;
+constexpr std::string_view kErrorLinePrefix = "ERROR";
+
+template <std::size_t N>
+std::string text_of(const nwrfc::SAP_UC (&field)[N]) {
+  std::size_t length = 0;
+  while (length < N && field[length] != 0) ++length;
+  return utf8_from_utf16(std::u16string_view(field, length));
+}
+
+std::string system_exception() { return "Error 1013: Sys-Exception raised !"; }
+
+std::string failure_message(RFC_RC code, const std::string& key) {
+  switch (code) {
+    case nwrfc::RFC_ABAP_EXCEPTION:
+      return "Error 1012: Exception.: " + key;
+    case nwrfc::RFC_ABAP_RUNTIME_FAILURE:
+    case nwrfc::RFC_ABAP_MESSAGE:
+    case nwrfc::RFC_ABAP_CLASS_EXCEPTION:
+      return system_exception();
+    case nwrfc::RFC_COMMUNICATION_FAILURE:
+    case nwrfc::RFC_CLOSED:
+    case nwrfc::RFC_TIMEOUT:
+    case nwrfc::RFC_CANCELED:
+      return "Error 1014: RFC-Failure raised !";
+    default:
+      return "Error 1015: Other Failure raised !";
+  }
+}
+
+// The line of `message` that says what happened.
+std::string_view telling_line(std::string_view message) {
+  std::string_view first;
+  while (!message.empty()) {
+    std::size_t end = message.find('\n');
+    std::string_view line = trim_blanks(message.substr(0, end));
+    message = end == std::string_view::npos ? std::string_view() : message.substr(end + 1);
+    if (line.rfind(kErrorLinePrefix, 0) == 0 && line.size() > kErrorLinePrefix.size() &&
+        (line[kErrorLinePrefix.size()] == ' ' || line[kErrorLinePrefix.size()] == '\t')) {
+      return trim_blanks(line.substr(kErrorLinePrefix.size()));
+    }
+    if (first.empty()) first = line;
+  }
+  return first;
+}
+
+}  // namespace
+
+std::string invoke_failure_message(const nwrfc::RFC_ERROR_INFO& error) {
+  std::string key = text_of(error.key);
+  return failure_message(error.code, key);
+}
+
+std::string lookup_failure_message(const nwrfc::RFC_ERROR_INFO& error) {
+  switch (error.code) {
+    case nwrfc::RFC_ABAP_EXCEPTION:  // FU_NOT_FOUND
+    case nwrfc::RFC_NOT_FOUND:
+    case nwrfc::RFC_AUTHORIZATION_FAILURE:
+      return system_exception();
+    default:
+      return failure_message(error.code, {});
+  }
+}
+
+bool connection_ended(RFC_RC code) {
+  switch (code) {
+    case nwrfc::RFC_COMMUNICATION_FAILURE:
+    case nwrfc::RFC_ABAP_RUNTIME_FAILURE:
+    case nwrfc::RFC_ABAP_MESSAGE:
+    case nwrfc::RFC_CLOSED:
+    case nwrfc::RFC_CANCELED:
+    case nwrfc::RFC_INVALID_HANDLE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+LogonFailure classify_netweaver_logon(const nwrfc::RFC_ERROR_INFO& error) {
+  LogonFailure failure;
+  switch (error.code) {
+    case nwrfc::RFC_LOGON_FAILURE:
+    case nwrfc::RFC_AUTHENTICATION_FAILURE:
+      failure.kind = LogonFailureKind::kRefused;
+      break;
+    case nwrfc::RFC_COMMUNICATION_FAILURE:
+      failure.kind = LogonFailureKind::kNotReached;
+      break;
+    default:
+      failure.kind = LogonFailureKind::kOther;
+  }
+  const std::string message = text_of(error.message);
+  failure.text = logon_failure_text(message.empty() ? text_of(error.key) : message);
+  return failure;
+}
+
+std::string netweaver_hint(const nwrfc::RFC_ERROR_INFO& error) {
+  const std::string message = text_of(error.message);
+  std::string line(message.empty() ? trim_blanks(text_of(error.key)) : telling_line(message));
+  if (line.empty()) line = "no text from the RFC library (code " + std::to_string(error.code) + ")";
+  return " - " + std::string(whole_utf8_prefix(line, kNetWeaverHintLimit));
+}
+
+bool needs_one_logon_at_a_time(unsigned major, unsigned /*minor*/, unsigned patch_level) {
+  // Some releases count 7.50 as 750: the same number, a tenth.
+  const unsigned release = major < 1000 ? major * 10 : major;
+  if (release > kRelease750) return false;
+  return release < kRelease750 || patch_level < kFirstThreadSafePatchLevel;
+}
+
+}  // namespace kestrovan

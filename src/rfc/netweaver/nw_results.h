@@ -1,0 +1,48 @@
+// What the NetWeaver RFC library's answers mean for the sensor: the message
+// of a failed call or interface lookup, whether the library has closed the
+// connection itself, why a logon failed, the one-line hint taken from its
+// error record, and whether its release needs logons and first lookups made
+// one at a time.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "nwrfc_api.h"
+#include "rfc/logon_failure.h"
+
+namespace kestrovan {
+
+// The most bytes of the library's text a hint carries (after " - ").
+inline constexpr std::size_t kNetWeaverHintLimit = 512;
+
+// The classic path's message for a failed RfcInvoke with `error`: Error 1012
+// with the exception's name (`key`) for an ABAP exception, 1013 for a dump,
+// an ABAP message or a class exception, 1014 for a failed, closed, timed-out
+// or cancelled connection, 1015 for anything else.
+std::string invoke_failure_message(const nwrfc::RFC_ERROR_INFO& error);
+
+// The message of a failed interface lookup, as the classic path reports the
+// same cause at the call: an unknown function module or a missing
+// authorization is a system exception; otherwise as for RfcInvoke, except
+// that an ABAP exception of the lookup is no exception of the call.
+std::string lookup_failure_message(const nwrfc::RFC_ERROR_INFO& error);
+
+// Whether the library has ended the connection after a result `code`: a
+// dump, an ABAP message, a broken or closed connection.
+bool connection_ended(nwrfc::RFC_RC code);
+
+// Why a logon failed with `error`.
+LogonFailure classify_netweaver_logon(const nwrfc::RFC_ERROR_INFO& error);
+
+// " - " and one line of the library's text: of `message` the line starting
+// "ERROR" without that word (what a network failure says happened), else its
+// first line; `key` when `message` is empty; cut at a whole character.
+std::string netweaver_hint(const nwrfc::RFC_ERROR_INFO& error);
+
+// Whether a release RfcGetVersion reports (major 7500 and patch level for
+// 7.50; 7200 for 7.20) may crash when threads log on or look interfaces up
+// at once: before 7.50 patch level 13, and when unknown (all zero).
+bool needs_one_logon_at_a_time(unsigned major, unsigned minor, unsigned patch_level);
+
+}  // namespace kestrovan

@@ -1,0 +1,128 @@
+#include "rfc/netweaver/nw_results.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace kestrovan {
+namespace {
+
+using namespace nwrfc;
+
+template <std::size_t N>
+void put(SAP_UC (&field)[N], std::u16string_view text) {
+  std::fill(std::begin(field), std::end(field), 0);
+  std::copy_n(text.begin(), std::min(text.size(), N - 1), field);
+}
+
+RFC_ERROR_INFO error(RFC_RC code, std::u16string_view key = u"",
+                     std::u16string_view message = u"") {
+  RFC_ERROR_INFO info{};
+  info.code = code;
+  put(info.key, key);
+  put(info.message, message);
+  return info;
+}
+
+TEST(NetWeaverResults, EveryCodeOfInvokeAsTheClassicMessage) {
+  const std::string exception = "Error 1012: Exception.: NO_DATA";
+  const std::string system = "Error 1013: Sys-Exception raised !";
+  const std::string failure = "Error 1014: RFC-Failure raised !";
+  const std::string other = "Error 1015: Other Failure raised !";
+  const std::pair<int, std::string> cases[] = {
+      {RFC_ABAP_EXCEPTION, exception},
+      {RFC_ABAP_RUNTIME_FAILURE, system},
+      {RFC_ABAP_MESSAGE, system},
+      {RFC_ABAP_CLASS_EXCEPTION, system},
+      {RFC_COMMUNICATION_FAILURE, failure},
+      {RFC_CLOSED, failure},
+      {RFC_TIMEOUT, failure},
+      {RFC_CANCELED, failure},
+      {RFC_LOGON_FAILURE, other},
+      {RFC_INVALID_HANDLE, other},
+      {RFC_BUFFER_TOO_SMALL, other},
+      {77, other},  // a code of a later release
+  };
+  for (const auto& [code, message] : cases) {
+    EXPECT_EQ(invoke_failure_message(error(static_cast<RFC_RC>(code), u"NO_DATA")), message)
+        << code;
+  }
+}
+
+TEST(NetWeaverResults, AFailedLookupIsReportedAsTheClassicPathReportsTheCause) {
+  EXPECT_EQ(lookup_failure_message(error(RFC_ABAP_EXCEPTION, u"FU_NOT_FOUND")),
+            "Error 1013: Sys-Exception raised !");
+  EXPECT_EQ(lookup_failure_message(error(RFC_AUTHORIZATION_FAILURE)),
+            "Error 1013: Sys-Exception raised !");
+  EXPECT_EQ(lookup_failure_message(error(RFC_COMMUNICATION_FAILURE)),
+            "Error 1014: RFC-Failure raised !");
+  EXPECT_EQ(lookup_failure_message(error(RFC_ABAP_MESSAGE)), "Error 1013: Sys-Exception raised !");
+  // Null with RFC_OK (releases before 7.50 patch level 8): another failure.
+  EXPECT_EQ(lookup_failure_message(error(RFC_OK)), "Error 1015: Other Failure raised !");
+}
+
+TEST(NetWeaverResults, WhichCodesEndTheConnection) {
+  for (RFC_RC code : {RFC_COMMUNICATION_FAILURE, RFC_ABAP_RUNTIME_FAILURE, RFC_ABAP_MESSAGE,
+                      RFC_CLOSED, RFC_CANCELED, RFC_INVALID_HANDLE})
+    EXPECT_TRUE(connection_ended(code)) << code;
+  for (RFC_RC code : {RFC_OK, RFC_ABAP_EXCEPTION, RFC_BUFFER_TOO_SMALL, RFC_ABAP_CLASS_EXCEPTION})
+    EXPECT_FALSE(connection_ended(code)) << code;
+}
+
+TEST(NetWeaverResults, HintIsOneLineOfTheLibrarysText) {
+  const std::u16string network =
+      u"\nLOCATION    CPIC (TCP/IP) on local host\n"
+      u"ERROR       partner 'sapbin01:3300' not reached\n\nTIME        Sat Dec 12\n"
+      u"RC          -10\nDETAIL      NiPConnect2: 10.0.0.1:3300\n";
+  struct Case {
+    const char* what;
+    RFC_ERROR_INFO info;
+    std::string hint;
+  } cases[] = {
+      {"network failure: its ERROR line", error(RFC_COMMUNICATION_FAILURE, u"RFC_ERROR", network),
+       " - partner 'sapbin01:3300' not reached"},
+      {"one line", error(RFC_LOGON_FAILURE, u"RFC_LOGON_FAILURE", u"Name or password is incorrect"),
+       " - Name or password is incorrect"},
+      {"no ERROR line: the first line", error(RFC_ABAP_MESSAGE, u"", u"\n  first\nsecond"),
+       " - first"},
+      {"ERRORS is no ERROR line", error(RFC_ABAP_MESSAGE, u"", u"ERRORS here\nERROR there"),
+       " - there"},
+      {"no message: the key", error(RFC_ABAP_EXCEPTION, u"NO_DATA"), " - NO_DATA"},
+      {"nothing at all", error(RFC_OK), " - no text from the RFC library (code 0)"},
+      {"beyond Latin-1 as UTF-8", error(RFC_ABAP_MESSAGE, u"", u"\u00dcberlauf \u20ac"),
+       " - \xC3\x9C"
+       "berlauf \xE2\x82\xAC"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(netweaver_hint(c.info), c.hint) << c.what;
+}
+
+TEST(NetWeaverResults, HintIsCutAtAWholeCharacter) {
+  // 511 characters of "a" then a euro sign (three bytes in UTF-8): cut
+  // before the sign, not inside it.
+  std::u16string message(kNetWeaverHintLimit - 1, u'a');
+  message += u'\u20ac';
+  std::string hint = netweaver_hint(error(RFC_ABAP_MESSAGE, u"", message));
+  EXPECT_EQ(hint, " - " + std::string(kNetWeaverHintLimit - 1, 'a'));
+}
+
+TEST(NetWeaverResults, LogonFailureKinds) {
+  EXPECT_EQ(classify_netweaver_logon(error(RFC_LOGON_FAILURE, u"K", u"refused")).kind,
+            LogonFailureKind::kRefused);
+  EXPECT_EQ(classify_netweaver_logon(error(RFC_LOGON_FAILURE, u"K", u"refused")).text, "refused");
+  EXPECT_EQ(classify_netweaver_logon(error(RFC_COMMUNICATION_FAILURE)).kind,
+            LogonFailureKind::kNotReached);
+  EXPECT_EQ(classify_netweaver_logon(error(RFC_INVALID_PARAMETER)).kind, LogonFailureKind::kOther);
+}
+
+TEST(NetWeaverResults, ReleasesThatTakeTurns) {
+  struct Case {
+    unsigned major, patch;
+    bool turns;
+  } cases[] = {{7500, 12, true}, {7500, 13, false}, {7500, 18, false}, {750, 12, true},
+               {750, 13, false}, {7200, 40, true},  {0, 0, true},      {7530, 0, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(needs_one_logon_at_a_time(c.major, 0, c.patch), c.turns) << c.major << " " << c.patch;
+}
+
+}  // namespace
+}  // namespace kestrovan

@@ -52,7 +52,9 @@
 //                                   as --library-file KEY=FILE
 //   use NAME                        the directives of a definition
 //
-// MODS: `nonl` (no line end after the last line), `esc` (\n \r \t \\ \xHH).
+// MODS: `nonl` (no line end after the last line), `esc` (\n \r \t \\ \xHH),
+// `utf16le` / `utf16be` (the text, each byte a Latin-1 character, written as
+// UTF-16 after its byte-order mark, as Notepad's "Unicode" saves a file).
 // Any directive may carry `.wine` or `.native` to apply in that mode only,
 // and `.api-NAME` to apply only when the runner's --api is NAME (several
 // suffixes: all must hold). A later `stdout` replaces an earlier one, so a
@@ -278,11 +280,13 @@ class Parser {
   std::string read_block(const Line& line, const std::vector<std::string>& tokens,
                          std::vector<Line>& lines, std::size_t& pos) {
     std::string mark;
-    bool nonl = false, esc = false;
+    bool nonl = false, esc = false, little = false, big = false;
     for (const std::string& token : tokens) {
       if (token.rfind("<<", 0) == 0) mark = token.substr(2);
       if (token == "nonl") nonl = true;
       if (token == "esc") esc = true;
+      if (token == "utf16le") little = true;
+      if (token == "utf16be") big = true;
     }
     if (mark.empty()) error(line, "missing <<MARK");
     std::string content;
@@ -299,7 +303,18 @@ class Parser {
     for (std::size_t at; (at = content.find("{{VERSION}}")) != std::string::npos;) {
       content.replace(at, 11, version_);
     }
-    return esc ? unescape(content) : content;
+    if (esc) content = unescape(content);
+    if (little || big) content = utf16(content, little);
+    return content;
+  }
+
+  // `text`, each byte a Latin-1 character, as UTF-16 after its byte-order mark.
+  static std::string utf16(const std::string& text, bool little) {
+    std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (char c : text) {
+      out += little ? std::string{c, '\0'} : std::string{'\0', c};
+    }
+    return out;
   }
 
   void apply(Case& c, const Line& line) { apply_in(c, line, lines_, pos_); }

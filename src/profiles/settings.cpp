@@ -50,7 +50,7 @@ Failure parse_settings(std::string_view text, Settings& settings) {
     if (!kind) return "Error 1040: Invalid Host-Kind " + *host_kind + " in Kestrovan.ini found...";
     parsed.host = *kind;
   }
-  parsed.rfc_library = rfc_library;
+  parsed.rfc_library = without_quotes(rfc_library);
   if (!timeout.empty()) {
     auto seconds = number_in_range(timeout, kMaxTimeoutSeconds);
     if (!seconds) return "Error 1043: Invalid Timeout " + timeout + " in Kestrovan.ini found...";
@@ -82,7 +82,7 @@ Failure read_settings(Settings& settings) {
   std::string executable = platform::executable_path();
   if (executable.empty()) return std::nullopt;
   std::string text;
-  if (!platform::read_whole_file(settings_path(executable), text)) return std::nullopt;
+  if (!platform::read_text_file(settings_path(executable), text)) return std::nullopt;
   return parse_settings(text, settings);
 }
 

@@ -49,6 +49,11 @@ TEST(Settings, RfcLibrary) {
       {"RfcLibrary=C:\\SAP\\RFC SDK\\librfc32.dll\n", "C:\\SAP\\RFC SDK\\librfc32.dll"},
       {"RfcLibrary=a.so\nRfcLibrary=/opt/sap/librfccm.so\n", "/opt/sap/librfccm.so"},
       {"# RfcLibrary=a.so\n", ""},
+      // Explorer's "Copy as path" quotes the path.
+      {"RfcLibrary=\"C:\\SAP GUI\\librfc32.dll\"\n", "C:\\SAP GUI\\librfc32.dll"},
+      {"RfcLibrary = \"librfc32.dll\" \n", "librfc32.dll"},
+      {"RfcLibrary=\"\"\n", ""},
+      {"RfcLibrary=\"a.dll\n", "\"a.dll"},
   };
   for (const Row& row : rows) {
     Settings settings;

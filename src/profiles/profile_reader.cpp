@@ -77,6 +77,12 @@ Failure read_profile(std::FILE* file, const std::string& profile_name, std::size
   return error;
 }
 
+std::vector<FieldRule> field_rules() {
+  std::vector<FieldRule> rules;
+  for (const Field& field : kFields) rules.push_back({field.label, field.minimum_length});
+  return rules;
+}
+
 Failure check_profile(const ConnectionParameters& parameters, const std::string& profile_name) {
   Failure error;
   if (parameters.user.empty()) {

@@ -37,6 +37,10 @@ inline constexpr std::string_view kSettingsFileName = "Kestrovan.ini";
 inline constexpr unsigned kMaxTimeoutSeconds = 900;  // PRTG's own longest timeout
 inline constexpr unsigned kMaxParallel = 32;
 
+// The name of every setting; a line with another name is ignored.
+inline constexpr std::string_view kSettingNames[] = {"HostKind", "RfcLibrary", "Timeout",
+                                                     "Parallel", "RetryRefusedLogon"};
+
 struct Settings {
   HostKind host = HostKind::kExexml;
   std::string rfc_library;       // empty: the built-in library

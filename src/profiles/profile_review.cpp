@@ -18,13 +18,13 @@ std::string field_name(std::string_view label) {
 std::string trailing_blank_note(std::string_view label, std::string_view value,
                                 std::size_t blanks) {
   const std::string name = field_name(label);
-  const std::string count = std::to_string(blanks) + (blanks == 1 ? " blank" : " blanks");
+  const std::string count = blanks == 1 ? "a blank" : std::to_string(blanks) + " blanks";
   if (label == "Password...:") {
     return "Password ends in " + count +
-           ", which belong to the stored form: it is then invalid (Error 1004)";
+           ", taken as part of the stored form: it is then invalid (Error 1004)";
   }
   std::string note =
-      name + " \"" + std::string(value) + "\" ends in " + count + ", which are part of the value";
+      name + " \"" + std::string(value) + "\" ends in " + count + ", taken as part of the value";
   if (label == "Hostname...:" || label == "Gwhost.....:") {
     note += ": SAP's library finds no host of that name";
   } else {

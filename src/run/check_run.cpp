@@ -167,8 +167,9 @@ int check_global(RunState& state, bool retry) {
   const ListingRequest request = listing_request(state);
   if (std::FILE* file = platform::open_for_reading(state.location.path())) {
     const bool index = request.mode == RunKind::kGlobalItemMode;
-    for (const std::string& note : listing_line_notes(file, index, request.sensor_name))
-      line("Listing line", note);
+    const auto notes = listing_line_notes(file, index, request.sensor_name);
+    for (const std::string& note : notes) line("Listing line", note);
+    if (!notes.empty()) caveats.push_back("the \"Listing line\" lines add no system");
   }
   if (Failure error = read_global_listing(request, listing)) return verdict(*error);
   line("Item", listing.item);

@@ -148,8 +148,14 @@ std::string final_path(const std::string& path) {
   if (length == 0 || length >= sizeof resolved) return path;
   std::string text(resolved, length);
   // "\\?\C:\..." and "\\?\UNC\server\..." as the user writes them.
-  if (text.rfind("\\\\?\\UNC\\", 0) == 0) return "\\" + text.substr(7);
-  if (text.rfind("\\\\?\\", 0) == 0) return text.substr(4);
+  constexpr std::string_view kUncPrefix = "\\\\?\\UNC\\";  // becomes "\\"
+  constexpr std::string_view kLocalPrefix = "\\\\?\\";
+  if (text.rfind(kUncPrefix, 0) == 0) {
+    text.erase(0, kUncPrefix.size() - 2);
+    text[0] = '\\';
+  } else if (text.rfind(kLocalPrefix, 0) == 0) {
+    text.erase(0, kLocalPrefix.size());
+  }
   return text;
 }
 

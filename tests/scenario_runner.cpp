@@ -56,6 +56,7 @@
 // `utf16le` / `utf16be` (the text, each byte a Latin-1 character, written as
 // UTF-16 after its byte-order mark, as Notepad's "Unicode" saves a file).
 // Any directive may carry `.wine` or `.native` to apply in that mode only,
+// `.x86` or `.x64` to apply only to a Windows program of that bitness,
 // and `.api-NAME` to apply only when the runner's --api is NAME (several
 // suffixes: all must hold). A later `stdout` replaces an earlier one, so a
 // case gives the common output first and another API's output after it:
@@ -210,6 +211,23 @@ std::vector<std::string> tokenize(const std::string& line) {
   return tokens;
 }
 
+// "x86" or "x64" for a Windows program (the machine of its PE header), empty
+// for anything else.
+std::string windows_bitness(const fs::path& exe) {
+  std::ifstream in(exe, std::ios::binary);
+  std::string head(4096, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  if (head.size() < 0x40 || head.compare(0, 2, "MZ") != 0) return "";
+  auto byte = [&](std::size_t at) {
+    return static_cast<unsigned>(static_cast<unsigned char>(head[at]));
+  };
+  std::size_t pe = byte(0x3C) | byte(0x3D) << 8 | byte(0x3E) << 16 | byte(0x3F) << 24;
+  if (pe + 6 > head.size() || head.compare(pe, 4, std::string("PE\0\0", 4)) != 0) return "";
+  unsigned machine = byte(pe + 4) | byte(pe + 5) << 8;
+  return machine == 0x014C ? "x86" : machine == 0x8664 ? "x64" : "";
+}
+
 class Parser {
  public:
   Parser(std::string source, std::vector<Line> lines, std::string mode, std::string api,
@@ -219,6 +237,8 @@ class Parser {
         mode_(std::move(mode)),
         api_(std::move(api)),
         version_(std::move(version)) {}
+
+  void set_bitness(std::string bitness) { bitness_ = std::move(bitness); }
 
   std::vector<Case> parse() {
     std::vector<Case> cases;
@@ -328,6 +348,8 @@ class Parser {
       keyword.resize(dot);
       if (suffix == "wine" || suffix == "native") {
         applies = applies && mode_ == suffix;
+      } else if (suffix == "x86" || suffix == "x64") {
+        applies = applies && bitness_ == suffix;
       } else if (suffix.rfind("api-", 0) == 0 && suffix.size() > 4) {
         applies = applies && api_ == suffix.substr(4);
       } else {
@@ -463,6 +485,7 @@ class Parser {
   std::string source_;
   std::vector<Line> lines_;
   std::string mode_;
+  std::string bitness_;  // "x86" or "x64" for a Windows program, else empty
   std::string api_;
   std::string version_;
   std::size_t pos_ = 0;
@@ -855,6 +878,9 @@ struct Runner {
     for (const FileSpec& file : c.files) {
       if (file.path.rfind("C:/", 0) == 0) fs::remove(place(file.path));
     }
+    for (const auto& library : c.libraries) {
+      if (library.second.rfind("C:/", 0) == 0) fs::remove(place(library.second));
+    }
     return failures;
   }
 };
@@ -931,6 +957,7 @@ int main(int argc, char** argv) {
   int passed = 0, failed = 0, skipped = 0;
   for (const std::string& file : files) {
     Parser parser(file, read_lines(file), runner.mode, runner.api, version);
+    parser.set_bitness(windows_bitness(runner.exe));
     for (const Case& c : parser.parse()) {
       if (c.skip_mode == runner.mode || (c.linked_only && !runner.rfc_library.empty()) ||
           (c.sequential_only && parallel) || (!c.api.empty() && c.api != runner.api) ||

@@ -200,6 +200,7 @@ int check_global(RunState& state, bool retry) {
 int run_check(const std::vector<std::string>& arguments) {
   RunState state;
   Startup& startup = state.startup;
+  caveats.clear();
   print(std::string(kProgramName) + " " + std::string(kVersionText) + " - check\n");
   if (auto error = start_up(arguments, platform::local_time_text(), startup)) {
     return verdict(*error);

@@ -37,7 +37,8 @@ Failure parse_settings(std::string_view text, Settings& settings) {
     std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) continue;
     std::string_view name = trim_blanks(line.substr(0, equals));
-    std::string value(trim_blanks(line.substr(equals + 1)));
+    // Explorer's "Copy as path" puts a path in double quotes.
+    std::string value(without_quotes(trim_blanks(line.substr(equals + 1))));
     if (equals_ignoring_case(name, "HostKind")) host_kind = value;
     if (equals_ignoring_case(name, "RfcLibrary")) rfc_library = value;
     if (equals_ignoring_case(name, "Timeout")) timeout = value;
@@ -50,7 +51,7 @@ Failure parse_settings(std::string_view text, Settings& settings) {
     if (!kind) return "Error 1040: Invalid Host-Kind " + *host_kind + " in Kestrovan.ini found...";
     parsed.host = *kind;
   }
-  parsed.rfc_library = without_quotes(rfc_library);
+  parsed.rfc_library = rfc_library;
   if (!timeout.empty()) {
     auto seconds = number_in_range(timeout, kMaxTimeoutSeconds);
     if (!seconds) return "Error 1043: Invalid Timeout " + timeout + " in Kestrovan.ini found...";

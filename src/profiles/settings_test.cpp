@@ -55,6 +55,10 @@ TEST(Settings, RfcLibrary) {
       {"RfcLibrary=\"\"\n", ""},
       {"RfcLibrary=\"a.dll\n", "\"a.dll"},
   };
+  Settings quoted;
+  EXPECT_FALSE(parse_settings("Timeout=\"55\"\nHostKind=\"Quendar\"\n", quoted));
+  EXPECT_EQ(quoted.timeout_seconds, 55u);
+  EXPECT_EQ(quoted.host, HostKind::kQuendar);
   for (const Row& row : rows) {
     Settings settings;
     EXPECT_FALSE(parse_settings(row.settings, settings)) << row.settings;

@@ -140,14 +140,14 @@ void copy_text(char* target, std::size_t size, const std::string& text) {
 // Records a failure for RfcLastError and in the trace file. Called with the
 // library's lock held, so that trace blocks never interleave.
 void fail(const std::string& key, const std::string& status, const std::string& what,
-          const std::string& detail) {
+          const std::string& detail, const std::string& note = "") {
   RFC_ERROR_INFO& error = last_error.info;
   std::memset(&error, 0, sizeof error);
   copy_text(error.key, sizeof error.key, key);
   copy_text(error.status, sizeof error.status, status);
   copy_text(error.message, sizeof error.message, detail.empty() ? what : what + ": " + detail);
   last_error.set = true;
-  append_error_block(what, detail);
+  append_error_block(what, detail, note);
 }
 
 void load_landscape(State& state) {
@@ -155,7 +155,7 @@ void load_landscape(State& state) {
   state.loaded = true;
   std::string text;
   state.landscape_found = read_whole_file(kLandscapeFile, text);
-  if (state.landscape_found) state.landscape = parse_landscape(text);
+  if (state.landscape_found) state.landscape = parse_landscape(from_utf16(text));
 }
 
 std::string text_or_empty(const char* text) { return text ? text : ""; }
@@ -181,7 +181,8 @@ RFC_HANDLE log_on(std::unique_lock<std::mutex>& lock, const SimSystem* system,
     // for one line of the sensor's trace reading.
     fail("RFC_ERROR_COMMUNICATION", "CPIC-CALLER", "partner " + target + " not reached",
          std::string("no ") + kLandscapeFile +
-             " found; RfcLibrary= in Kestrovan.ini selects SAP's RFC library");
+             " found; RfcLibrary= in Kestrovan.ini selects SAP's RFC library",
+         std::string("looked for ") + kLandscapeFile + " in " + working_folder());
     return RFC_HANDLE_NULL;
   }
   if (!system) {

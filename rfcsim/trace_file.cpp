@@ -18,7 +18,8 @@ std::string one_line(std::string text) {
 
 }  // namespace
 
-void append_error_block(const std::string& what, const std::string& detail) {
+void append_error_block(const std::string& what, const std::string& detail,
+                        const std::string& note) {
   append_to_plain_file(kTraceFileName, [&](bool after_open_line) {
     // A block starts on a line of its own, also after a file without a final
     // line end.
@@ -32,6 +33,7 @@ void append_error_block(const std::string& what, const std::string& detail) {
     std::string block(opened, length > 0 ? static_cast<std::size_t>(length) : 0);
     block += "ERROR       " + one_line(what) + "\n";
     if (!detail.empty()) block += "       ======> " + one_line(detail) + "\n";
+    if (!note.empty()) block += "       " + one_line(note) + "\n";
     // One write a block, so that blocks of concurrent calls never interleave.
     return block;
   });

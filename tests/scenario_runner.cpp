@@ -52,8 +52,11 @@
 //                                   as --library-file KEY=FILE
 //   use NAME                        the directives of a definition
 //
-// MODS: `nonl` (no line end after the last line), `esc` (\n \r \t \\ \xHH).
+// MODS: `nonl` (no line end after the last line), `esc` (\n \r \t \\ \xHH),
+// `utf16le` / `utf16be` (the text, each byte a Latin-1 character, written as
+// UTF-16 after its byte-order mark, as Notepad's "Unicode" saves a file).
 // Any directive may carry `.wine` or `.native` to apply in that mode only,
+// `.x86` or `.x64` to apply only to a Windows program of that bitness,
 // and `.api-NAME` to apply only when the runner's --api is NAME (several
 // suffixes: all must hold). A later `stdout` replaces an earlier one, so a
 // case gives the common output first and another API's output after it:
@@ -209,6 +212,23 @@ std::vector<std::string> tokenize(const std::string& line) {
   return tokens;
 }
 
+// "x86" or "x64" for a Windows program (the machine of its PE header), empty
+// for anything else.
+std::string windows_bitness(const fs::path& exe) {
+  std::ifstream in(exe, std::ios::binary);
+  std::string head(4096, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  if (head.size() < 0x40 || head.compare(0, 2, "MZ") != 0) return "";
+  auto byte = [&](std::size_t at) {
+    return static_cast<unsigned>(static_cast<unsigned char>(head[at]));
+  };
+  std::size_t pe = byte(0x3C) | byte(0x3D) << 8 | byte(0x3E) << 16 | byte(0x3F) << 24;
+  if (pe + 6 > head.size() || head.compare(pe, 4, std::string("PE\0\0", 4)) != 0) return "";
+  unsigned machine = byte(pe + 4) | byte(pe + 5) << 8;
+  return machine == 0x014C ? "x86" : machine == 0x8664 ? "x64" : "";
+}
+
 class Parser {
  public:
   Parser(std::string source, std::vector<Line> lines, std::string mode, std::string api,
@@ -218,6 +238,8 @@ class Parser {
         mode_(std::move(mode)),
         api_(std::move(api)),
         version_(std::move(version)) {}
+
+  void set_bitness(std::string bitness) { bitness_ = std::move(bitness); }
 
   std::vector<Case> parse() {
     std::vector<Case> cases;
@@ -279,11 +301,13 @@ class Parser {
   std::string read_block(const Line& line, const std::vector<std::string>& tokens,
                          std::vector<Line>& lines, std::size_t& pos) {
     std::string mark;
-    bool nonl = false, esc = false;
+    bool nonl = false, esc = false, little = false, big = false;
     for (const std::string& token : tokens) {
       if (token.rfind("<<", 0) == 0) mark = token.substr(2);
       if (token == "nonl") nonl = true;
       if (token == "esc") esc = true;
+      if (token == "utf16le") little = true;
+      if (token == "utf16be") big = true;
     }
     if (mark.empty()) error(line, "missing <<MARK");
     std::string content;
@@ -300,7 +324,18 @@ class Parser {
     for (std::size_t at; (at = content.find("{{VERSION}}")) != std::string::npos;) {
       content.replace(at, 11, version_);
     }
-    return esc ? unescape(content) : content;
+    if (esc) content = unescape(content);
+    if (little || big) content = utf16(content, little);
+    return content;
+  }
+
+  // `text`, each byte a Latin-1 character, as UTF-16 after its byte-order mark.
+  static std::string utf16(const std::string& text, bool little) {
+    std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (char c : text) {
+      out += little ? std::string{c, '\0'} : std::string{'\0', c};
+    }
+    return out;
   }
 
   void apply(Case& c, const Line& line) { apply_in(c, line, lines_, pos_); }
@@ -314,6 +349,8 @@ class Parser {
       keyword.resize(dot);
       if (suffix == "wine" || suffix == "native") {
         applies = applies && mode_ == suffix;
+      } else if (suffix == "x86" || suffix == "x64") {
+        applies = applies && bitness_ == suffix;
       } else if (suffix.rfind("api-", 0) == 0 && suffix.size() > 4) {
         applies = applies && api_ == suffix.substr(4);
       } else {
@@ -449,6 +486,7 @@ class Parser {
   std::string source_;
   std::vector<Line> lines_;
   std::string mode_;
+  std::string bitness_;  // "x86" or "x64" for a Windows program, else empty
   std::string api_;
   std::string version_;
   std::size_t pos_ = 0;
@@ -845,6 +883,9 @@ struct Runner {
     for (const FileSpec& file : c.files) {
       if (file.path.rfind("C:/", 0) == 0) fs::remove(place(file.path));
     }
+    for (const auto& library : c.libraries) {
+      if (library.second.rfind("C:/", 0) == 0) fs::remove(place(library.second));
+    }
     return failures;
   }
 };
@@ -921,6 +962,7 @@ int main(int argc, char** argv) {
   int passed = 0, failed = 0, skipped = 0;
   for (const std::string& file : files) {
     Parser parser(file, read_lines(file), runner.mode, runner.api, version);
+    parser.set_bitness(windows_bitness(runner.exe));
     for (const Case& c : parser.parse()) {
       if (c.skip_mode == runner.mode || (c.linked_only && !runner.rfc_library.empty()) ||
           (c.sequential_only && parallel) || (!c.api.empty() && c.api != runner.api) ||

@@ -42,6 +42,12 @@ std::string_view trim_blanks(std::string_view text) {
   return text;
 }
 
+std::string_view without_quotes(std::string_view text) {
+  std::string_view inner = trim_blanks(text);
+  if (inner.size() < 2 || inner.front() != '"' || inner.back() != '"') return text;
+  return inner.substr(1, inner.size() - 2);
+}
+
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
   return a.size() == b.size() && to_upper(a) == to_upper(b);
 }

@@ -30,6 +30,11 @@ std::string_view trim_trailing_blanks(std::string_view text);
 // `text` without blanks, tabs and carriage returns at either end.
 std::string_view trim_blanks(std::string_view text);
 
+// `text` without the double quotes around it (Explorer's "Copy as path" puts
+// them around a path), blanks outside the quotes ignored; `text` as it is
+// when it is not quoted as a whole.
+std::string_view without_quotes(std::string_view text);
+
 // Equal without regard to ASCII letter case.
 bool equals_ignoring_case(std::string_view a, std::string_view b);
 

@@ -56,6 +56,25 @@ LibraryHeader library_header_of(const std::string& head) {
   }
 }
 
+std::string bad_format_reason(LibraryHeader header, bool program_64bit) {
+  const std::string own = program_64bit ? "64" : "32";
+  switch (header) {
+    case LibraryHeader::kNoWindowsLibrary:
+      return "error 193: the file is no Windows library";
+    case LibraryHeader::kOtherMachine:
+      return "error 193: a library for another processor";
+    case LibraryHeader::k32Bit:
+    case LibraryHeader::k64Bit:
+      break;
+  }
+  if ((header == LibraryHeader::k64Bit) == program_64bit) {
+    return "error 193: no valid Windows library (a " + own +
+           "-bit header, but the file is damaged or cut): copy it anew";
+  }
+  return "error 193: not a " + own +
+         "-bit library; the library and Kestrovan differ in bitness: use the other archive";
+}
+
 LibraryHeader library_header_of_file(const std::string& path) {
   return library_header_of(file_head(path));
 }

@@ -34,4 +34,9 @@ unsigned library_bits_of(const std::string& head);
 // The same for the file `path`; 0 when it cannot be read.
 unsigned library_bits_of_file(const std::string& path);
 
+// Why Windows refused (error 193) a file of kind `header` for a program that
+// is 64-bit or not: a header of the program's own bitness means a damaged
+// copy, not a difference in bitness.
+std::string bad_format_reason(LibraryHeader header, bool program_64bit);
+
 }  // namespace kestrovan::platform

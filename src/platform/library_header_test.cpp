@@ -97,3 +97,36 @@ TEST_F(LibraryHeaderFile, ReadsTheFileUpToItsLimit) {
 
 }  // namespace
 }  // namespace kestrovan::platform
+
+namespace kestrovan::platform {
+namespace {
+
+TEST(BadFormatReason, OwnBitnessMeansADamagedCopy) {
+  struct Row {
+    LibraryHeader header;
+    bool program_64bit;
+    std::string reason;
+  };
+  const Row rows[] = {
+      {LibraryHeader::k64Bit, true,
+       "error 193: no valid Windows library (a 64-bit header, but the file is damaged or cut): "
+       "copy it anew"},
+      {LibraryHeader::k32Bit, false,
+       "error 193: no valid Windows library (a 32-bit header, but the file is damaged or cut): "
+       "copy it anew"},
+      {LibraryHeader::k32Bit, true,
+       "error 193: not a 64-bit library; the library and Kestrovan differ in bitness: use the "
+       "other archive"},
+      {LibraryHeader::k64Bit, false,
+       "error 193: not a 32-bit library; the library and Kestrovan differ in bitness: use the "
+       "other archive"},
+      {LibraryHeader::kNoWindowsLibrary, true, "error 193: the file is no Windows library"},
+      {LibraryHeader::kOtherMachine, false, "error 193: a library for another processor"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(bad_format_reason(row.header, row.program_64bit), row.reason) << row.reason;
+  }
+}
+
+}  // namespace
+}  // namespace kestrovan::platform

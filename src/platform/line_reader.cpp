@@ -1,5 +1,6 @@
 #include "platform/line_reader.h"
 
+#include "common/text_encoding.h"
 #include "platform/platform.h"
 
 namespace kestrovan::platform {
@@ -23,21 +24,52 @@ bool read_line(std::FILE* file, std::size_t max_chars, std::string& line) {
   return got_any;
 }
 
-void skip_byte_order_mark(std::FILE* file) {
-  unsigned char start[3] = {0, 0, 0};
-  std::size_t count = std::fread(start, 1, sizeof start, file);
-  bool mark = count == 3 && start[0] == 0xEF && start[1] == 0xBB && start[2] == 0xBF;
-  if (!mark) std::rewind(file);
+namespace {
+
+void append_rest(std::FILE* file, std::string& content) {
+  char buffer[65536];
+  std::size_t count;
+  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, count);
+}
+
+}  // namespace
+
+TextLines::TextLines(std::FILE* file) {
+  std::string bytes;
+  append_rest(file, bytes);
+  text_ = decoded_text(bytes);
+}
+
+bool TextLines::next(std::size_t max_chars, std::string& line) {
+  line.clear();
+  bool got_any = false;
+  while (line.size() < max_chars && at_ < text_.size()) {
+    char c = text_[at_++];
+    got_any = true;
+    if (c == '\n') return true;
+    if (c == '\r') {
+      // CR LF, or a CR alone as files from old editors end their lines.
+      if (at_ < text_.size() && text_[at_] == '\n') ++at_;
+      return true;
+    }
+    line.push_back(c);
+  }
+  return got_any;
 }
 
 bool read_whole_file(const std::string& path, std::string& content) {
   std::FILE* file = open_for_reading(path);
   if (!file) return false;
   content.clear();
-  char buffer[65536];
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, count);
+  append_rest(file, content);
   std::fclose(file);
+  return true;
+}
+
+bool read_text_file(const std::string& path, std::string& text) {
+  std::string bytes;
+  if (!read_whole_file(path, bytes)) return false;
+  text = decoded_text(bytes);
   return true;
 }
 

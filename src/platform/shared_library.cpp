@@ -119,6 +119,46 @@ std::vector<std::string> bare_name_folders() {
   return folders;
 }
 
+// Where a 32-bit librfc32.dll lies that a 64-bit sensor cannot load: SAP
+// GUI's folder below %ProgramFiles(x86)% and the 32-bit system folder
+// (SysWOW64). Empty for a 32-bit sensor, which searches both itself.
+std::vector<std::string> thirty_two_bit_folders() {
+  std::vector<std::string> folders;
+#ifdef _WIN64
+  if (const char* root = std::getenv("ProgramFiles(x86)")) {
+    add_folder(folders, std::string(root) + "\\SAP\\FrontEnd\\SAPgui");
+  }
+  char buffer[MAX_PATH];
+  UINT length = GetSystemWow64DirectoryA(buffer, MAX_PATH);
+  if (length > 0 && length < MAX_PATH) add_folder(folders, std::string(buffer, length));
+#endif
+  return folders;
+}
+
+// The file behind `path` as the file system resolves it: under the
+// redirection of a 32-bit program, System32 is SysWOW64. `path` itself when
+// that cannot be told.
+std::string final_path(const std::string& path) {
+  HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return path;
+  char resolved[MAX_PATH * 4];
+  DWORD length = GetFinalPathNameByHandleA(file, resolved, sizeof resolved, FILE_NAME_NORMALIZED);
+  CloseHandle(file);
+  if (length == 0 || length >= sizeof resolved) return path;
+  std::string text(resolved, length);
+  // "\\?\C:\..." and "\\?\UNC\server\..." as the user writes them.
+  constexpr std::string_view kUncPrefix = "\\\\?\\UNC\\";  // becomes "\\"
+  constexpr std::string_view kLocalPrefix = "\\\\?\\";
+  if (text.rfind(kUncPrefix, 0) == 0) {
+    text.erase(0, kUncPrefix.size() - 2);
+    text[0] = '\\';
+  } else if (text.rfind(kLocalPrefix, 0) == 0) {
+    text.erase(0, kLocalPrefix.size());
+  }
+  return text;
+}
+
 #else
 
 // The executable's folder; then the system's loader searches by name
@@ -133,25 +173,12 @@ std::vector<std::string> bare_name_folders() {
 
 #ifdef _WIN32
 
-// Windows refuses a file that is no library and a library of the other
-// bitness with the same error 193; the file's header tells which it is.
-std::string bad_format_reason(const std::string& path) {
-  switch (library_header_of_file(path)) {
-    case LibraryHeader::kNoWindowsLibrary:
-      return "error 193: the file is no Windows library";
-    case LibraryHeader::kOtherMachine:
-      return "error 193: a library for another processor";
-    case LibraryHeader::k32Bit:
-    case LibraryHeader::k64Bit:
-      break;
-  }
-  return "error 193: not a " + std::string(sizeof(void*) == 8 ? "64" : "32") +
-         "-bit library; the library and Kestrovan differ in bitness: use the other archive";
-}
-
-// The reason for the error `code` of loading the file `path`.
+// The reason for the error `code` of loading the file `path`. Windows
+// refuses a file that is no library, a damaged one and a library of the
+// other bitness with the same error 193; the file's header tells which.
 std::string reason_for(DWORD code, const std::string& path) {
-  if (code == ERROR_BAD_EXE_FORMAT) return bad_format_reason(path);
+  if (code == ERROR_BAD_EXE_FORMAT)
+    return bad_format_reason(library_header_of_file(path), sizeof(void*) == 8);
   if (code == ERROR_MOD_NOT_FOUND) return "error 126: the library or one it needs is missing";
   char text[512] = "";
   DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -240,7 +267,19 @@ void* load_shared_library(const std::string& name, std::string& reason,
   for (const std::string& folder : bare_name_folders()) {
     if (load_found(folder + name)) return library;
   }
-#ifndef _WIN32
+#ifdef _WIN32
+  // A 32-bit copy the 64-bit sensor cannot load: "file not found" alone
+  // would send the administrator looking for a file that is there.
+  for (const std::string& folder : thirty_two_bit_folders()) {
+    std::string path = folder + name;
+    if (can_open(path) && library_header_of_file(path) == LibraryHeader::k32Bit) {
+      note(path, "a 32-bit copy");
+      reason = "file not found; a 32-bit copy is at " + path +
+               ": it needs the 32-bit sensor of the x86 archive";
+      return nullptr;
+    }
+  }
+#else
   // Windows loads a bare name only as a file of one of those folders.
   {
     std::string system_reason;
@@ -260,7 +299,8 @@ std::string shared_library_file(void* library) {
 #ifdef _WIN32
   char path[MAX_PATH * 4];
   DWORD length = GetModuleFileNameA(static_cast<HMODULE>(library), path, sizeof path);
-  return length > 0 && length < sizeof path ? std::string(path, length) : std::string();
+  if (length == 0 || length >= sizeof path) return {};
+  return final_path(std::string(path, length));
 #else
   link_map* map = nullptr;
   if (dlinfo(library, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) return {};

@@ -41,7 +41,9 @@ void* load_shared_library(const std::string& name, std::string& reason,
                           std::vector<std::string>* searched = nullptr);
 
 // The file a loaded library was loaded from, as a full path where the system
-// tells it; empty when it cannot be told.
+// tells it, and where it really is (on Windows the final path of the file,
+// so that System32 under a 32-bit program's redirection shows as SysWOW64);
+// empty when it cannot be told.
 std::string shared_library_file(void* library);
 
 // The address of the function `name` of a loaded library, null if it has none.

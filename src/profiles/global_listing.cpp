@@ -16,8 +16,8 @@ constexpr std::string_view kAllocation = "Sensor=\"SAP Kestrovan\"";
 
 void read_profile_index(std::FILE* file, GlobalListing& listing) {
   std::string line;
-  platform::skip_byte_order_mark(file);
-  while (platform::read_line(file, platform::kWholeLine, line)) {
+  platform::TextLines lines(file);
+  while (lines.next(platform::kWholeLine, line)) {
     if (line.rfind(kIndexMarker, 0) == 0 && line.size() > kListColumn) {
       listing.system_list += line.substr(kListColumn);
     }
@@ -33,8 +33,8 @@ Failure read_listing(std::FILE* file, const std::string& sensor_name, GlobalList
   const std::string list_key = "# GSNG: " + name;
   const std::string entry_key = "# GSNX: " + name;
   std::string line;
-  platform::skip_byte_order_mark(file);
-  while (platform::read_line(file, platform::kWholeLine, line)) {
+  platform::TextLines lines(file);
+  while (lines.next(platform::kWholeLine, line)) {
     std::string key = to_upper(cut(line, list_key.size()));
     if (key == list_key) {
       if (line.size() > kListColumn) listing.system_list += line.substr(kListColumn);

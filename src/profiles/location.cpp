@@ -35,7 +35,8 @@ Failure search_prtg_folder(const std::string& name, const FileProbe& probe, char
   folder.clear();
   if (auto lines = probe.read_lines(prtg_path_file_name(), kPathFileLineLimit)) {
     for (const std::string& line : *lines) {
-      if (names_folder(line, separator)) folder = line;
+      std::string path(without_quotes(line));
+      if (names_folder(path, separator)) folder = path;
     }
     if (folder.empty() || folder.back() != separator) folder.push_back(separator);
     std::string below_prtg =
@@ -88,8 +89,8 @@ FileProbe real_file_probe() {
     if (!file) return std::nullopt;
     std::vector<std::string> lines;
     std::string line;
-    platform::skip_byte_order_mark(file);
-    while (platform::read_line(file, max_chars, line)) lines.push_back(line);
+    platform::TextLines text(file);
+    while (text.next(max_chars, line)) lines.push_back(line);
     std::fclose(file);
     return lines;
   };

@@ -98,6 +98,19 @@ TEST(PrtgSearch, PathFileFolderLineKinds) {
   }
 }
 
+TEST(PrtgSearch, PathFileFolderInDoubleQuotes) {
+  // Explorer's "Copy as path" puts double quotes around the folder.
+  for (std::string line : {"\"D:\\Tools\"", "\"D:\\Tools\\\"  ", " \"\\Tools\""}) {
+    std::string folder = line.find("D:") != std::string::npos ? "D:\\Tools\\" : "\\Tools\\";
+    FakeFiles files;
+    files.path_file = std::vector<std::string>{line};
+    files.files = {folder + kBelowPrtg + "PRD.P00"};
+    SearchResult result = search(files, "PRD");
+    EXPECT_FALSE(result.error) << line;
+    EXPECT_EQ(result.location.profile_directory, folder + kBelowPrtg) << line;
+  }
+}
+
 TEST(PrtgSearch, PathFileFolderThatIsTheExeXmlFolder) {
   FakeFiles files;
   files.path_file = std::vector<std::string>{"D:\\Sensors\\exexml"};

@@ -37,10 +37,10 @@ Failure read_profile(std::FILE* file, const std::string& profile_name, std::size
                      ConnectionParameters& parameters) {
   std::string buffer;
   Failure error;
-  platform::skip_byte_order_mark(file);
+  platform::TextLines lines(file);
   // Every line is read, also after a bad password: a global run shows the
   // fields of an invalid profile in its progress line.
-  while (platform::read_line(file, line_limit, buffer)) {
+  while (lines.next(line_limit, buffer)) {
     // Text ends at a zero byte, as in every C string the value passes through.
     std::string_view line = until_nul(buffer);
     if (line.size() < kLabelWidth) continue;
@@ -75,6 +75,12 @@ Failure read_profile(std::FILE* file, const std::string& profile_name, std::size
   }
   std::fclose(file);
   return error;
+}
+
+std::vector<FieldRule> field_rules() {
+  std::vector<FieldRule> rules;
+  for (const Field& field : kFields) rules.push_back({field.label, field.minimum_length});
+  return rules;
 }
 
 Failure check_profile(const ConnectionParameters& parameters, const std::string& profile_name) {

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/failure.h"
 #include "profiles/connection_parameters.h"
@@ -30,6 +32,14 @@ inline constexpr std::size_t kGlobalRunLineLimit = 199;
 // `line_limit` characters. Fails with the message of the first bad password.
 Failure read_profile(std::FILE* file, const std::string& profile_name, std::size_t line_limit,
                      ConnectionParameters& parameters);
+
+// The labels in the order of the completeness check, each with its field's
+// minimum length in characters.
+struct FieldRule {
+  std::string_view label;
+  std::size_t minimum_length;
+};
+std::vector<FieldRule> field_rules();
 
 // The completeness check: user, then password, then every field's minimum
 // length. Fails with the message of the first failing step.

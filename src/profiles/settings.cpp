@@ -45,7 +45,8 @@ Failure parse_settings(std::string_view text, Settings& settings) {
     std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) continue;
     std::string_view name = trim_blanks(line.substr(0, equals));
-    std::string value(trim_blanks(line.substr(equals + 1)));
+    // Explorer's "Copy as path" puts a path in double quotes.
+    std::string value(without_quotes(trim_blanks(line.substr(equals + 1))));
     if (equals_ignoring_case(name, "HostKind")) host_kind = value;
     if (equals_ignoring_case(name, "RfcLibrary")) rfc_library = value;
     if (equals_ignoring_case(name, "Timeout")) timeout = value;
@@ -96,7 +97,7 @@ Failure read_settings(Settings& settings) {
   std::string executable = platform::executable_path();
   if (executable.empty()) return std::nullopt;
   std::string text;
-  if (!platform::read_whole_file(settings_path(executable), text)) return std::nullopt;
+  if (!platform::read_text_file(settings_path(executable), text)) return std::nullopt;
   return parse_settings(text, settings);
 }
 

@@ -2,7 +2,9 @@
 // One "Name=Value" a line; blanks around name and value are trimmed; blank
 // lines and lines starting with "#" or ";" are comments; names are matched
 // without regard to case; unknown names are ignored; a UTF-8 byte-order mark
-// at the start is skipped; the last line of a name counts.
+// at the start is skipped, a UTF-16 file (with its mark) is read as UTF-8;
+// the last line of a name counts; a value in double quotes is taken without
+// them (Explorer's "Copy as path" adds them).
 //
 //   HostKind=Quendar        one of EXEXML, Vornelk, Quendar, Maltheon, Tirvasc
 //   RfcLibrary=librfc32.dll SAP's classic RFC library, a file name or a path
@@ -39,6 +41,10 @@ inline constexpr std::string_view kSettingsFileName = "Kestrovan.ini";
 
 inline constexpr unsigned kMaxTimeoutSeconds = 900;  // PRTG's own longest timeout
 inline constexpr unsigned kMaxParallel = 32;
+
+// The name of every setting; a line with another name is ignored.
+inline constexpr std::string_view kSettingNames[] = {"HostKind", "RfcLibrary", "Timeout",
+                                                     "Parallel", "RetryRefusedLogon"};
 
 struct Settings {
   HostKind host = HostKind::kExexml;

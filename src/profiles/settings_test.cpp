@@ -49,7 +49,16 @@ TEST(Settings, RfcLibrary) {
       {"RfcLibrary=C:\\SAP\\RFC SDK\\librfc32.dll\n", "C:\\SAP\\RFC SDK\\librfc32.dll"},
       {"RfcLibrary=a.so\nRfcLibrary=/opt/sap/librfccm.so\n", "/opt/sap/librfccm.so"},
       {"# RfcLibrary=a.so\n", ""},
+      // Explorer's "Copy as path" quotes the path.
+      {"RfcLibrary=\"C:\\SAP GUI\\librfc32.dll\"\n", "C:\\SAP GUI\\librfc32.dll"},
+      {"RfcLibrary = \"librfc32.dll\" \n", "librfc32.dll"},
+      {"RfcLibrary=\"\"\n", ""},
+      {"RfcLibrary=\"a.dll\n", "\"a.dll"},
   };
+  Settings quoted;
+  EXPECT_FALSE(parse_settings("Timeout=\"55\"\nHostKind=\"Quendar\"\n", quoted));
+  EXPECT_EQ(quoted.timeout_seconds, 55u);
+  EXPECT_EQ(quoted.host, HostKind::kQuendar);
   for (const Row& row : rows) {
     Settings settings;
     EXPECT_FALSE(parse_settings(row.settings, settings)) << row.settings;

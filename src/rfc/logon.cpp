@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "common/text.h"
+#include "common/text_encoding.h"
 #include "platform/file_lock.h"
 #include "platform/platform.h"
 #include "platform/replace_file.h"
@@ -20,12 +21,17 @@ std::string padded(std::string text, std::size_t width) {
   return text;
 }
 
-// The per-destination file's bytes; false when it is no regular file or
+// The per-destination file's text, UTF-16 turned into UTF-8 (the library
+// reads SapRfc.ini as 8-bit text); false when it is no regular file or
 // cannot be read whole.
 bool read_per_destination_file(std::FILE* source, std::string& content) {
   char buffer[65536];
   std::size_t count;
   while ((count = std::fread(buffer, 1, sizeof buffer, source)) > 0) content.append(buffer, count);
+  if (encoding_of(content) == TextEncoding::kUtf16Little ||
+      encoding_of(content) == TextEncoding::kUtf16Big) {
+    content = decoded_text(content);
+  }
   return !std::ferror(source);
 }
 

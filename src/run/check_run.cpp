@@ -1,18 +1,24 @@
 #include "run/check_run.h"
 
+#include <cstdio>
+
 #include "common/field_line.h"
 #include "common/version.h"
 #include "platform/file_checks.h"
 #include "platform/library_header.h"
 #include "platform/platform.h"
+#include "platform/redirection.h"
 #include "profiles/global_listing.h"
+#include "profiles/listing_review.h"
 #include "profiles/location.h"
 #include "profiles/profile_reader.h"
+#include "profiles/profile_review.h"
 #include "profiles/settings.h"
 #include "rfc/connect_string.h"
 #include "rfc/logon.h"
 #include "rfc/refused_logon.h"
 #include "rfc/sap_session.h"
+#include "run/check_settings.h"
 #include "run/run_state.h"
 #include "run/startup.h"
 #include "run/system_check.h"
@@ -29,13 +35,24 @@ void line(std::string_view label, std::string_view value) {
   print(format_field_line(label, kCheckLabelWidth, value));
 }
 
+// What a run that logs on would still meet, for the result line.
+std::vector<std::string> caveats;
+
 // Ends the check: what a run would do, and its exit code.
 int verdict(const std::string& stop) {
   if (stop.empty()) {
-    line("Result", "a run would log on now");
+    std::string but;
+    for (const std::string& caveat : caveats) but += (but.empty() ? ", but " : "; ") + caveat;
+    line("Result", "a run would log on now" + but);
     return kExitWouldLogOn;
   }
   line("Result", "a run would stop before its logon: " + stop);
+  return kExitWouldStop;
+}
+
+// Ends the check of a run that would log on and fail.
+int verdict_fails(const std::string& reason) {
+  line("Result", "a run would fail: " + reason);
   return kExitWouldStop;
 }
 
@@ -137,33 +154,56 @@ Failure show_refusal(bool retry, const std::string& profile_path,
 }
 
 // One system of a listing: its profile as a global run would take it.
-void show_listed_system(const std::string& folder, const std::string& name, bool retry,
+// Returns false when the run would report the system as failed.
+bool show_listed_system(const std::string& folder, const std::string& name, bool retry,
                         const RunOptions& options) {
   ConnectionParameters parameters;
   Failure fault;
   if (name.empty() || read_system_profile(folder + name, name, kGlobalRunLineLimit, parameters,
                                           fault) == ProfileRead::kMissing) {
     line("System", name + ": no profile file (counted, not checked)");
-    return;
+    return false;
   }
   line("System", name + (!fault ? ": " + parameters.destination + " on " + parameters.hostname
                                 : ": invalid profile, no logon (Rfc Failure)"));
-  if (!fault && show_refusal(retry, folder + name, parameters, options)) {
+  if (fault) return false;
+  if (show_refusal(retry, folder + name, parameters, options)) {
     line("Refused logon", name + ": not logged on, counts as Rfc Failure");
+    return false;
   }
+  return true;
 }
 
 int check_global(RunState& state, bool retry) {
   GlobalListing listing;
-  if (Failure error = read_global_listing(listing_request(state), listing)) return verdict(*error);
+  const ListingRequest request = listing_request(state);
+  if (std::FILE* file = platform::open_for_reading(state.location.path())) {
+    const bool index = request.mode == RunKind::kGlobalItemMode;
+    const auto notes = listing_line_notes(file, index, request.sensor_name);
+    for (const std::string& note : notes) line("Listing line", note);
+    if (!notes.empty()) caveats.push_back("the \"Listing line\" lines add no system");
+  }
+  if (Failure error = read_global_listing(request, listing)) return verdict(*error);
   line("Item", listing.item);
-  unsigned systems = 0;
+  unsigned systems = 0, failed = 0;
   while (has_more_profiles(listing)) {
-    show_listed_system(state.location.profile_directory, take_profile_name(listing), retry,
-                       state.startup.options);
+    if (!show_listed_system(state.location.profile_directory, take_profile_name(listing), retry,
+                            state.startup.options))
+      ++failed;
     ++systems;
   }
   line("Systems", std::to_string(systems));
+  if (failed == systems) {
+    line("Result", "a run would log on to no system and report " +
+                       (systems == 1 ? std::string("it") : "all " + std::to_string(systems)) +
+                       " as failed");
+    return kExitWouldStop;
+  }
+  if (failed > 0) {
+    caveats.push_back("it would report " + std::to_string(failed) + " of " +
+                      std::to_string(systems) + (systems == 1 ? " system" : " systems") +
+                      " as failed");
+  }
   return verdict("");
 }
 
@@ -172,6 +212,7 @@ int check_global(RunState& state, bool retry) {
 int run_check(const std::vector<std::string>& arguments) {
   RunState state;
   Startup& startup = state.startup;
+  caveats.clear();
   print(std::string(kProgramName) + " " + std::string(kVersionText) + " - check\n");
   if (auto error = start_up(arguments, platform::local_time_text(), startup)) {
     return verdict(*error);
@@ -184,6 +225,11 @@ int run_check(const std::vector<std::string>& arguments) {
   if (auto error = read_settings(settings)) return verdict(*error);
   state.document.host = settings.host;
   line("Host kind", host_kind_name(settings.host));
+  unsigned ignored = 0;
+  for (const auto& [label, value] : settings_check_lines(settings_file, ignored))
+    line(label, value);
+  if (ignored > 0)
+    caveats.push_back("without the ignored lines of " + std::string(kSettingsFileName));
 
   RfcLibraryIdentity identity;
   if (settings.rfc_library.empty()) {
@@ -204,6 +250,8 @@ int run_check(const std::vector<std::string>& arguments) {
                                                 : " (Dev_Rfc.Trc goes here)"));
   warn_if_writable_by_others(working_directory.empty() ? "." : working_directory,
                              "working directory");
+  const std::string redirection = platform::redirection_note(working_directory);
+  if (!redirection.empty()) line("Redirection", redirection);
 
   RecordingProbe recording;
   auto error =
@@ -222,6 +270,14 @@ int run_check(const std::vector<std::string>& arguments) {
     return verdict(profile_missing_message(state.location.profile_name));
   }
   show_profile_fields(state.parameters);
+  std::vector<std::string> notes;
+  if (std::FILE* again = platform::open_for_reading(state.location.path()))
+    notes = profile_value_notes(again, kSingleRunLineLimit);
+  for (const std::string& note : notes) {
+    // A bad password stops the run before the other fields matter.
+    if (read != ProfileRead::kUnreadable || note.rfind("Password", 0) == 0)
+      line("Profile value", note);
+  }
   if (read == ProfileRead::kUnreadable) {
     line("Password", *fault);
     return verdict(*fault);
@@ -258,8 +314,9 @@ int run_check(const std::vector<std::string>& arguments) {
                      "NetWeaver RFC library has none");
     }
   }
+  bool landscape = true;
   if (settings.rfc_library.empty()) {
-    const bool landscape = platform::can_open("SapSim.ini");
+    landscape = platform::can_open("SapSim.ini");
     line("SapSim.ini", landscape ? "in the working directory"
                                  : "not in the working directory: the built-in library refuses "
                                    "every logon");
@@ -269,6 +326,11 @@ int run_check(const std::vector<std::string>& arguments) {
                                   state.parameters, startup.options)) {
     return verdict(*stop);
   }
+  if (!landscape) {
+    return verdict_fails("the built-in library reaches no system without SapSim.ini in " +
+                         working_directory + " (Error 1011)");
+  }
+  if (!notes.empty()) caveats.push_back("the logon would likely fail: see \"Profile value\"");
   return verdict("");
 }
 

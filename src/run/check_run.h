@@ -10,9 +10,16 @@
 //   as the result), SapSim.ini for the built-in library; for a global
 //   listing the systems it would check. A "Warning" line follows the
 //   working directory, the per-destination file and SapSim.ini when others
-//   than administrators may write to them.
+//   than administrators may write to them. What a run passes over without a
+//   word has lines of its own: "Ignored setting" (a line of Kestrovan.ini),
+//   "Profile value" (trailing blanks, a value below its field's minimum),
+//   "Listing line" (a line that looks like a listing line but adds no
+//   system) and "Redirection" (a 32-bit sensor working in System32).
 //
-// Exit code 0 when a run would log on, 2 when it would stop before.
+// The result line says what a run would do: log on (with the caveats the
+// check found), stop before its logon, or fail (the built-in library
+// without SapSim.ini; a listing whose every system would fail).
+// Exit code 0 when a run would log on, 2 when it would not or would fail.
 #pragma once
 
 #include <string>

@@ -24,13 +24,15 @@ int run_sensor(const std::vector<std::string>& arguments) {
   const auto started = std::chrono::steady_clock::now();
   // Before anything may load a library: none from the working directory.
   platform::keep_working_directory_out_of_library_search();
-  if (arguments.size() == 2 && arguments[1] == "--help") {
+  if (arguments.size() == 2 && is_help_request(arguments[1])) {
     return print(usage_text()) ? kExitDone : kExitReportedFailure;
   }
   if (arguments.size() == 2 && arguments[1] == "--version") {
-    return print(std::string(kProgramName) + " " + std::string(kVersionText) + "\n")
-               ? kExitDone
-               : kExitReportedFailure;
+    return print(version_text()) ? kExitDone : kExitReportedFailure;
+  }
+  if (arguments.size() == 2 && arguments[1] == "--check") {
+    print(check_usage_text());
+    return kExitReportedFailure;
   }
   if (arguments.size() >= 3 && arguments[1] == "--check") {
     std::vector<std::string> run_arguments(arguments);

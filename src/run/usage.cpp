@@ -1,8 +1,20 @@
 #include "run/usage.h"
 
+#include "common/text.h"
 #include "common/version.h"
 
 namespace kestrovan {
+
+namespace {
+
+constexpr unsigned kBitsPerByte = 8;
+
+}  // namespace
+
+bool is_help_request(std::string_view argument) {
+  return equals_ignoring_case(argument, "-h") || argument == "/?" ||
+         equals_ignoring_case(argument, "--help");
+}
 
 std::string usage_text() {
   return std::string(kProgramName) + " " + std::string(kVersionText) +
@@ -10,7 +22,7 @@ std::string usage_text() {
          "\n"
          "Usage: Kestrovan profile-name [options [more-options]]\n"
          "       Kestrovan --check profile-name [options]\n"
-         "       Kestrovan --help | --version\n"
+         "       Kestrovan --help | -h | /? | --version\n"
          "\n"
          "profile-name  PRD opens PRD.P00; GLOBAL reads SAP Tallisan.Gbl\n"
          "options       keywords anywhere, in any letter case:\n"
@@ -22,13 +34,35 @@ std::string usage_text() {
          "  ,SYSLOG     a trace line per RFC step in the system log\n"
          "--check       everything up to the logon, shown line by line; no logon\n"
          "\n"
+         "Settings: Kestrovan.ini beside the program, one Name=Value a line:\n"
+         "  HostKind=EXEXML         EXEXML (PRTG, the default), Vornelk, Tirvasc,\n"
+         "                          Maltheon or Quendar\n"
+         "  RfcLibrary=librfc32.dll SAP's classic RFC library; none: the\n"
+         "                          built-in library (SapSim.ini)\n"
+         "  Timeout=55              1 to 900 seconds; then Error 1050\n"
+         "  Parallel=8              1 to 32 systems of a global run at once\n"
+         "  RetryRefusedLogon=yes   log on again with credentials SAP refused\n"
+         "\n"
          "Exit codes: 0 done, 2 failure reported in the document, 1 fatal RFC\n"
          "error.\n"
-         "Files: Kestrovan.ini beside the program (HostKind=, RfcLibrary=);\n"
-         "profiles in PRTG's Custom Sensors\\EXEXML folder (found through\n"
+         "Files: profiles in PRTG's Custom Sensors\\EXEXML folder (found through\n"
          "C:\\PRTG_Path.Txt or the standard installation folders) or, for the\n"
          "other host kinds, where the name says; Dev_Rfc.Trc, SapRfc.ini and\n"
          "SapSim.ini in the working directory.\n";
+}
+
+std::string check_usage_text() {
+  return "Usage: Kestrovan --check profile-name [options]\n"
+         "\n"
+         "Shows everything a run with the same arguments does up to its logon,\n"
+         "line by line, without logging on and without writing a file. Run it\n"
+         "in the sensor's working directory, as the user the sensor runs as.\n"
+         "Exit code 0: a run would log on; 2: it would not, or it would fail.\n";
+}
+
+std::string version_text() {
+  return std::string(kProgramName) + " " + std::string(kVersionText) + "\n" +
+         std::to_string(sizeof(void*) * kBitsPerByte) + "-bit program\n";
 }
 
 }  // namespace kestrovan

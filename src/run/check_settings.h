@@ -1,0 +1,18 @@
+// The settings part of the set-up check beyond host kind and library: each
+// line of the settings file that a run ignores (profiles/settings_review.h),
+// as an "Ignored setting" line with its number and why.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kestrovan {
+
+using CheckLines = std::vector<std::pair<std::string, std::string>>;  // label, value
+
+// The lines for the settings file at `path` (none when there is no file);
+// `ignored` counts the ignored lines.
+CheckLines settings_check_lines(const std::string& path, unsigned& ignored);
+
+}  // namespace kestrovan

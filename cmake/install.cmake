@@ -3,11 +3,16 @@
 #   cmake --install build/native --prefix /opt/kestrovan
 #     bin/Kestrovan, bin/kestrovan-passwd
 #     share/kestrovan/examples/...       profile, listings, settings, landscape
-#     share/doc/Kestrovan/...            README and the administrator's guide
+#     share/doc/Kestrovan/...            the administrator's README and guide
 #
 # On Windows (the mingw builds) everything lands flat in one folder, as it goes
 # into PRTG's "Custom Sensors\EXEXML" folder, and `cpack` packs it as a ZIP:
-# Kestrovan-<version>-windows-x64.zip or -windows-x86.zip.
+# Kestrovan-<version>-windows-x64.zip or -windows-x86.zip. There every text
+# file (the Markdown and the examples) has CR LF line ends, for Notepad; the
+# sensor reads LF and CR LF alike.
+#
+# The README installed is the administrator's (docs/README-admin.md), not the
+# repository's README.md, which is for developers.
 include(GNUInstallDirs)
 
 set(KESTROVAN_EXAMPLES
@@ -16,12 +21,33 @@ set(KESTROVAN_EXAMPLES
   ${PROJECT_SOURCE_DIR}/examples/Tallisan.Prf
   "${PROJECT_SOURCE_DIR}/examples/SAP Tallisan.Gbl"
   ${PROJECT_SOURCE_DIR}/examples/Kestrovan.ini)
-set(KESTROVAN_DOCS ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/guide.md)
+set(KESTROVAN_ADMIN_README ${PROJECT_SOURCE_DIR}/docs/README-admin.md)
+set(KESTROVAN_GUIDE ${PROJECT_SOURCE_DIR}/docs/guide.md)
 
 if(WIN32)
+  # CR LF copies of the text files, made at build time from the sources.
+  set(crlf_folder ${CMAKE_BINARY_DIR}/crlf)
+  set(crlf_examples)
+  set(crlf_docs)
+  function(kestrovan_crlf_copy source copy list)
+    add_custom_command(OUTPUT ${copy}
+      COMMAND ${CMAKE_COMMAND} -DIN=${source} -DOUT=${copy}
+              -P ${PROJECT_SOURCE_DIR}/cmake/crlf_copy.cmake
+      DEPENDS ${source} ${PROJECT_SOURCE_DIR}/cmake/crlf_copy.cmake
+      VERBATIM)
+    set(${list} ${${list}} ${copy} PARENT_SCOPE)
+  endfunction()
+  foreach(example IN LISTS KESTROVAN_EXAMPLES)
+    get_filename_component(name "${example}" NAME)
+    kestrovan_crlf_copy("${example}" "${crlf_folder}/examples/${name}" crlf_examples)
+  endforeach()
+  kestrovan_crlf_copy(${KESTROVAN_ADMIN_README} ${crlf_folder}/README.md crlf_docs)
+  kestrovan_crlf_copy(${KESTROVAN_GUIDE} ${crlf_folder}/guide.md crlf_docs)
+  add_custom_target(kestrovan_crlf_texts ALL DEPENDS ${crlf_examples} ${crlf_docs})
+
   install(TARGETS Kestrovan kestrovan-passwd RUNTIME DESTINATION .)
-  install(FILES ${KESTROVAN_EXAMPLES} DESTINATION examples)
-  install(FILES ${KESTROVAN_DOCS} DESTINATION .)
+  install(FILES ${crlf_examples} DESTINATION examples)
+  install(FILES ${crlf_docs} DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   # One archive a bitness: the sensor must match the librfc32.dll it loads.
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -33,7 +59,8 @@ if(WIN32)
 else()
   install(TARGETS Kestrovan kestrovan-passwd RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${KESTROVAN_EXAMPLES} DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrovan/examples)
-  install(FILES ${KESTROVAN_DOCS} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${KESTROVAN_ADMIN_README} DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME README.md)
+  install(FILES ${KESTROVAN_GUIDE} DESTINATION ${CMAKE_INSTALL_DOCDIR})
   set(CPACK_GENERATOR TGZ)
 endif()
 set(CPACK_PACKAGE_NAME Kestrovan)

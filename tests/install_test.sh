@@ -1,5 +1,6 @@
 #!/bin/sh
 # `cmake --install` lays out the programs, the examples and the documents.
+# Outside Windows the text files keep their LF line ends.
 #   install_test.sh BUILD-DIR
 set -u
 prefix=$(mktemp -d)
@@ -13,5 +14,11 @@ for file in bin/Kestrovan bin/kestrovan-passwd share/doc/Kestrovan/guide.md \
   [ -f "$prefix/$file" ] || { echo "FAIL: $file not installed"; failures=$((failures + 1)); }
 done
 [ -x "$prefix/bin/Kestrovan" ] || { echo "FAIL: Kestrovan not executable"; failures=$((failures + 1)); }
-[ "$failures" -eq 0 ] && echo "install: programs, examples and documents in place"
+# The README for administrators, not the repository's README for developers.
+readme=$prefix/share/doc/Kestrovan/README.md
+if [ -f "$readme" ] && ! cmp -s "$readme" "$(dirname "$0")/../docs/README-admin.md"; then
+  echo "FAIL: the installed README.md is not docs/README-admin.md"
+  failures=$((failures + 1))
+fi
+[ "$failures" -eq 0 ] && echo "install: programs, examples and documents in place, the administrator's README"
 exit "$failures"

@@ -1,8 +1,11 @@
 #!/bin/sh
 # A Windows release archive holds what an administrator needs, its programs
-# are of the archive's bitness, and both carry their version resource.
+# are of the archive's bitness, and both carry their version resource. Its
+# README is the administrator's, not the developer's, and its text files
+# have CR LF line ends (Notepad) and no lone LF.
 #   package_test.sh ARCHIVE.zip x64|x86 VERSION
 set -u
+sources=$(cd "$(dirname "$0")/.." && pwd)
 bitness=$2
 version=$3
 archive=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -56,5 +59,29 @@ if grep -q '^HostKind=' "$work"/*/examples/Kestrovan.ini; then
   echo "FAIL: the example Kestrovan.ini selects a host kind"
   failures=$((failures + 1))
 fi
-[ "$failures" -eq 0 ] && echo "package $bitness: $(echo "$listing" | wc -l) files as expected, $bitness programs, version resource present"
+readme=$(find "$work" -name README.md)
+if [ "$(tr -d '\r' < "$readme")" != "$(cat "$sources/docs/README-admin.md")" ]; then
+  echo "FAIL: README.md is not the administrator's README (docs/README-admin.md)"
+  failures=$((failures + 1))
+fi
+if grep -q 'scripts/test' "$readme"; then
+  echo "FAIL: README.md holds developer material (scripts/test)"
+  failures=$((failures + 1))
+fi
+# Every line end CR LF: as many lines end in CR as there are line feeds.
+cr=$(printf '\r')
+texts=$(cd "$work" && find . -type f \( -name '*.md' -o -path '*/examples/*' \) | sort)
+[ -n "$(echo "$texts" | grep '\.md$')" ] || { echo "FAIL: no Markdown file"; failures=$((failures + 1)); }
+echo "$texts" | while IFS= read -r text; do
+  line_feeds=$(wc -l < "$work/$text")
+  crlf=$(LC_ALL=C grep -c "$cr\$" "$work/$text")
+  if [ "$line_feeds" -eq 0 ] || [ "$crlf" -ne "$line_feeds" ]; then
+    echo "FAIL: ${text#./*/} has $((line_feeds - crlf)) of $line_feeds line ends without CR"
+  fi
+done > "$work/line_ends"
+if [ -s "$work/line_ends" ]; then
+  cat "$work/line_ends"
+  failures=$((failures + $(wc -l < "$work/line_ends")))
+fi
+[ "$failures" -eq 0 ] && echo "package $bitness: $(echo "$listing" | wc -l) files as expected, $bitness programs, version resource present, administrator's README, CR LF text files"
 exit "$failures"

@@ -71,7 +71,7 @@ void load_landscape() {
   s.loaded = true;
   std::string text;
   s.landscape_found = read_whole_file(kLandscapeFile, text);
-  if (s.landscape_found) s.landscape = parse_landscape(text);
+  if (s.landscape_found) s.landscape = parse_landscape(from_utf16(text));
   s.release = parse_release(s.landscape.version);
 }
 

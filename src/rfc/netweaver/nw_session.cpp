@@ -108,14 +108,16 @@ class NetWeaverSession : public SapSession {
     if (Failure failure = field(record, kind, sap::kDateField, read.date)) return failure;
     if (Failure failure = field(record, kind, sap::kTimeField, read.time)) return failure;
     if (Failure failure = field(record, kind, sap::kSysidField, read.sysid)) return failure;
-    const std::pair<std::size_t, unsigned long*> counts[] = {
-        {sap::kTablesMissingTable, &read.tables_missing},
-        {sap::kIndexesMissingTable, &read.indexes_missing},
-        {sap::kViewsMissingTable, &read.views_missing}};
-    for (auto [table, count] : counts) {
-      if (Failure failure = rows(function.handle(), sap::kDictionaryTables[table], *count))
+    // Every table of the answer is counted, as the classic path receives
+    // every one; three of them feed the channels.
+    unsigned long counts[sap::kDictionaryTableCount] = {};
+    for (std::size_t table = 0; table < sap::kDictionaryTableCount; ++table) {
+      if (Failure failure = rows(function.handle(), sap::kDictionaryTables[table], counts[table]))
         return failure;
     }
+    read.tables_missing = counts[sap::kTablesMissingTable];
+    read.indexes_missing = counts[sap::kIndexesMissingTable];
+    read.views_missing = counts[sap::kViewsMissingTable];
     info = read;
     return std::nullopt;
   }

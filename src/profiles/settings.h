@@ -7,7 +7,8 @@
 // them (Explorer's "Copy as path" adds them).
 //
 //   HostKind=Quendar        one of EXEXML, Vornelk, Quendar, Maltheon, Tirvasc
-//   RfcLibrary=sapnwrfc.dll SAP's RFC library (NetWeaver or classic), a file name or a path
+//   RfcLibrary=sapnwrfc.dll SAP's RFC library (NetWeaver or classic), a
+//                           file name or a path
 //                           (relative: from the executable's folder); absent
 //                           or empty: the built-in library
 //   Timeout=55              seconds from the start after which a run ends with
@@ -43,9 +44,8 @@ inline constexpr unsigned kMaxTimeoutSeconds = 900;  // PRTG's own longest timeo
 inline constexpr unsigned kMaxParallel = 32;
 
 // The name of every setting; a line with another name is ignored.
-inline constexpr std::string_view kSettingNames[] = {"HostKind", "RfcLibrary", "Timeout",
-                                                     "Parallel", "RetryRefusedLogon",
-                                                     "PrtgChannelExtras"};
+inline constexpr std::string_view kSettingNames[] = {
+    "HostKind", "RfcLibrary", "Timeout", "Parallel", "RetryRefusedLogon", "PrtgChannelExtras"};
 
 struct Settings {
   HostKind host = HostKind::kExexml;

@@ -48,6 +48,8 @@
 //                                   library received, one line each (see
 //                                   rfcsim/call_record.h); the record's file
 //                                   is removed before the files left are seen
+//   expect-round-trips N            the round trips to the systems the
+//                                   built-in library counted in its ledger
 //   library KEY PATH                a copy of the library the runner was given
 //                                   as --library-file KEY=FILE
 //   use NAME                        the directives of a definition
@@ -144,10 +146,11 @@ struct Case {
   std::string api;  // "": every API
   bool has_calls = false;
   std::string expected_calls;
-  double max_seconds = 0;  // 0: no bound beyond the runner's own
-  std::string skip_mode;   // "wine" or "native": skip in that mode
-  std::string cwd;         // below the working directory
-  std::string output_to;   // "" (the runner's pipe) or an `output-to` place
+  double max_seconds = 0;          // 0: no bound beyond the runner's own
+  long expected_round_trips = -1;  // -1: not checked
+  std::string skip_mode;           // "wine" or "native": skip in that mode
+  std::string cwd;                 // below the working directory
+  std::string output_to;           // "" (the runner's pipe) or an `output-to` place
   bool block_signals = false;
   bool ignore_sigpipe = false;
 };
@@ -401,6 +404,9 @@ class Parser {
       double seconds = std::stod(at(0), &used);
       if (used != at(0).size() || seconds <= 0) error(line, "bad number " + at(0));
       if (applies) c.max_seconds = seconds;
+    } else if (keyword == "expect-round-trips") {
+      unsigned long trips = number(line, at(0));
+      if (applies) c.expected_round_trips = static_cast<long>(trips);
     } else if (keyword == "library") {
       if (applies) c.libraries.push_back({at(0), at(1)});
     } else if (keyword == "cwd") {
@@ -717,14 +723,23 @@ struct Runner {
 
   // The built-in library's ledger of what the run left open; removed so that
   // the case sees only the files of the sensor itself.
-  void check_ledger(const fs::path& ledger, int exit_code, std::vector<Failure>& failures) const {
+  // With `expect-round-trips` it also holds the round trips the run made.
+  void check_ledger(const Case& c, const fs::path& ledger, int exit_code,
+                    std::vector<Failure>& failures) const {
     bool parallel = false;
     for (const std::string& line : ini_lines)
       parallel = parallel || line.rfind("Parallel=", 0) == 0;
-    if (!fs::exists(ledger)) return;
+    if (!fs::exists(ledger)) {
+      if (c.expected_round_trips >= 0) failures.push_back({"the library wrote no ledger"});
+      return;
+    }
     std::ifstream in(ledger);
     std::string line;
+    unsigned long round_trips = 0;
     while (std::getline(in, line)) {
+      std::size_t trips_at = line.find(" round_trips=");
+      if (trips_at != std::string::npos)
+        round_trips += std::strtoul(line.c_str() + trips_at + 13, nullptr, 10);
       // "connections=N tables=M round_trips=R" from the classic library,
       // "connections=N functions=M round_trips=R" from the NetWeaver one:
       // tables and function handles are held alike; round trips are no leak.
@@ -740,6 +755,11 @@ struct Runner {
     }
     in.close();
     fs::remove(ledger);
+    if (c.expected_round_trips >= 0 &&
+        round_trips != static_cast<unsigned long>(c.expected_round_trips)) {
+      failures.push_back({std::to_string(round_trips) + " round trips, expected " +
+                          std::to_string(c.expected_round_trips)});
+    }
   }
 
   // The built-in library's record of the calls it received, compared whole
@@ -819,7 +839,7 @@ struct Runner {
       failures.push_back({"took " + std::to_string(seconds) + " s, more than " +
                           std::to_string(c.max_seconds) + " s"});
     }
-    check_ledger(folder / kLedger, result.exit_code, failures);
+    check_ledger(c, folder / kLedger, result.exit_code, failures);
     if (c.has_calls) check_calls(c, folder / kCallRecord, failures);
 
     std::string out = mode == "wine" ? fold_crlf(result.out) : result.out;

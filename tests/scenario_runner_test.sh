@@ -59,6 +59,8 @@ end-define
 === a case
 use inner'
 bad 1 'arg before any case'
+bad 2 '=== a case
+expect-round-trips few'
 
 # Runs FILE with the runner's extra options; compares the summary line.
 summary() {
@@ -98,7 +100,8 @@ summary 'native (netweaver API) scenarios: 1 passed, 1 failed, 1 skipped' --api 
 summary 'native (Parallel=4) scenarios: 2 passed, 0 failed, 1 skipped' --ini-line Parallel=4
 
 # The built-in library's ledger, in the classic and the NetWeaver form: a run
-# that ends by itself leaves nothing open; round trips do not count. The
+# that ends by itself leaves nothing open; round trips are no leak, and are
+# compared only with `expect-round-trips`. The
 # program under test writes its argument as the ledger line.
 cat > "$folder/ledger.sh" <<'END_OF_FILE'
 #!/bin/sh
@@ -127,10 +130,19 @@ use done
 === unreadable
 arg connections=0 handles=0
 use done
+=== the round trips expected
+arg connections=0 functions=0 round_trips=5
+expect-round-trips 5
+use done
+=== other round trips than expected
+arg connections=0 tables=0 round_trips=4
+expect-round-trips 3
+use done
 END_OF_FILE
 "$runner" --exe "$folder/ledger.sh" "$folder/good.scn" > "$folder/out" 2>&1
-if ! grep -qx 'native scenarios: 2 passed, 3 failed, 0 skipped' "$folder/out" ||
-   ! grep -q 'the run left open: connections=0 functions=2 round_trips=5' "$folder/out"; then
+if ! grep -qx 'native scenarios: 3 passed, 4 failed, 0 skipped' "$folder/out" ||
+   ! grep -q 'the run left open: connections=0 functions=2 round_trips=5' "$folder/out" ||
+   ! grep -q '4 round trips, expected 3' "$folder/out"; then
   echo "FAIL: ledger lines, got:"
   cat "$folder/out"
   failures=$((failures + 1))

@@ -218,10 +218,18 @@ void* load_file(const std::string& path, std::string& reason) {
 void* load_file(const std::string& path, std::string& reason) {
   void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library) {
-    // dlerror() starts with the path; the reason alone is what helps.
+    // dlerror() starts with the path when the library itself failed: the
+    // reason alone is what helps. It starts with another name when a library
+    // it is linked against was not found: that name is what helps, with where
+    // the system looks for it (a library opened by path does not make its
+    // folder searchable).
     std::string error = dlerror();
-    std::size_t colon = error.find(": ");
-    reason = colon == std::string::npos ? error : error.substr(colon + 2);
+    const std::string own = path + ": ";
+    if (error.rfind(own, 0) == 0) {
+      reason = error.substr(own.size());
+    } else {
+      reason = "it needs " + error + "; ldconfig or LD_LIBRARY_PATH must name its folder";
+    }
   }
   return library;
 }

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <mutex>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,11 +23,13 @@ using nwrfc::RFC_ERROR_INFO;
 
 // What every session of the process shares: whether logons and first
 // lookups take turns, the turns themselves, and which interfaces the
-// library has looked up once (its cache then answers without the system).
+// library has looked up once in which system (its cache, one a system, then
+// answers without the system).
 struct ProcessWide {
   std::atomic<bool> one_at_a_time{true};
   std::mutex turns;
-  std::atomic<bool> looked_up[2] = {false, false};
+  std::mutex looked_up_guard;
+  std::set<std::string> looked_up;  // logon target, a line end, function module
   std::string release;
 };
 
@@ -40,6 +44,32 @@ NetWeaverFunctions& api() { return bound_netweaver_functions(); }
 std::unique_lock<std::mutex> turn_if_needed(bool needed) {
   if (!needed) return {};
   return std::unique_lock<std::mutex>(process_wide().turns);
+}
+
+// Whether the interface of `key` (see ProcessWide) has been looked up once,
+// and the record that it has been now.
+bool looked_up(const std::string& key) {
+  std::lock_guard<std::mutex> guard(process_wide().looked_up_guard);
+  return process_wide().looked_up.count(key) != 0;
+}
+void mark_looked_up(const std::string& key) {
+  std::lock_guard<std::mutex> guard(process_wide().looked_up_guard);
+  process_wide().looked_up.insert(key);
+}
+
+// The logon parameters that name the system a connection reaches (never the
+// credentials): the library keeps the interfaces it looked up per system. Two
+// names of one system count as two systems, which costs a turn at most.
+std::string logon_target(const LogonParameters& parameters) {
+  static constexpr std::string_view kTargetNames[] = {"ASHOST", "SYSNR", "MSHOST", "MSSERV",
+                                                      "R3NAME", "SYSID", "GROUP",  "SAPROUTER"};
+  std::string target;
+  for (const auto& [name, value] : parameters) {
+    for (std::string_view known : kTargetNames) {
+      if (name == known) target += name + "=" + value + " ";
+    }
+  }
+  return target;
 }
 
 // A function handle, destroyed when the object goes.
@@ -88,7 +118,7 @@ class NetWeaverSession : public SapSession {
 
   Failure read_system_information(SystemInformation& information) override {
     FunctionHandle function;
-    if (Failure failure = invoke(sap::kSystemInfoFunction, 0, function)) return failure;
+    if (Failure failure = invoke(sap::kSystemInfoFunction, function)) return failure;
     nwrfc::RFC_STRUCTURE_HANDLE record = nullptr;
     if (Failure failure = structure(function.handle(), sap::kRfcsiExport, record)) return failure;
     if (Failure failure =
@@ -99,7 +129,7 @@ class NetWeaverSession : public SapSession {
 
   Failure check_dictionary(DictionaryInfo& info) override {
     FunctionHandle function;
-    if (Failure failure = invoke(sap::kDictionaryFunction, 1, function)) return failure;
+    if (Failure failure = invoke(sap::kDictionaryFunction, function)) return failure;
     nwrfc::RFC_STRUCTURE_HANDLE record = nullptr;
     DictionaryInfo read;
     if (Failure failure = structure(function.handle(), sap::kDisplayedInfo, record)) return failure;
@@ -145,6 +175,7 @@ class NetWeaverSession : public SapSession {
     for (std::size_t i = 0; i < texts.size(); i += 2)
       list.push_back({texts[i].c_str(), texts[i + 1].c_str()});
     tried_ = true;
+    target_ = logon_target(parameters);
     logon_error_ = RFC_ERROR_INFO{};
     {
       auto turn = turn_if_needed(process_wide().one_at_a_time);
@@ -163,17 +194,17 @@ class NetWeaverSession : public SapSession {
     if (connection_ended(error.code)) connection_ = nullptr;
   }
 
-  // Looks `name` up, creates and invokes it; `slot` tells which of the two
-  // interfaces it is, for the turns of the first lookups.
-  Failure invoke(std::string_view name, std::size_t slot, FunctionHandle& function) {
+  // Looks `name` up, creates and invokes it. The first lookup of an
+  // interface in a system takes a turn when the release needs it.
+  Failure invoke(std::string_view name, FunctionHandle& function) {
     RFC_ERROR_INFO error{};
     const std::u16string name16 = utf16_from_text(name);
     nwrfc::RFC_FUNCTION_DESC_HANDLE description = nullptr;
     {
-      std::atomic<bool>& looked_up = process_wide().looked_up[slot];
-      auto turn = turn_if_needed(process_wide().one_at_a_time && !looked_up);
+      const std::string key = target_ + "\n" + std::string(name);
+      auto turn = turn_if_needed(process_wide().one_at_a_time && !looked_up(key));
       description = api().get_function_desc(connection_, name16.c_str(), &error);
-      if (description) looked_up = true;
+      if (description) mark_looked_up(key);
     }
     if (!description) {
       failed(error);
@@ -238,6 +269,7 @@ class NetWeaverSession : public SapSession {
 
   const RunOptions options_;
   nwrfc::RFC_CONNECTION_HANDLE connection_ = nullptr;
+  std::string target_;  // logon_target() of the connection
   bool tried_ = false;
   LogonRefusal refusal_;
   RFC_ERROR_INFO logon_error_{};

@@ -6,8 +6,8 @@
 // reads or removes (its dev_rfc.log belongs to the library).
 //
 // Threads: releases before 7.50 patch level 13 (or unknown) make logons and
-// first interface lookups one at a time, process-wide; the time limit ends a
-// wait that runs too long.
+// the first lookup of each interface in each system one at a time,
+// process-wide; the time limit ends a wait that runs too long.
 #pragma once
 
 #include <memory>

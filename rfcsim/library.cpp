@@ -24,6 +24,7 @@
 #include "call_record.h"
 #include "export.h"
 #include "landscape.h"
+#include "ledger.h"
 #include "records.h"
 #include "rfcsim.h"
 #include "saprfc_ini.h"
@@ -36,7 +37,6 @@ namespace {
 
 constexpr const char* kLandscapeFile = "SapSim.ini";
 constexpr const char* kSapRfcIni = "SapRfc.ini";
-constexpr const char* kLedgerVariable = "RFCSIM_LEDGER";
 constexpr RFC_TYPEHANDLE kFirstTypeHandle = 100;  // below: elementary types
 
 // A part of a table: lines the caller appended, or rows a receive filled in,
@@ -100,29 +100,23 @@ struct Library {
   State state;
 };
 
-// When the environment names a ledger file, the end of the process appends
-// how many connections and tables were still open, so that a test can tell
-// that the sensor closed and deleted everything.
-void write_ledger();
+// The ledger's line: how many connections and tables were still open.
+std::string ledger_line();
 
 Library& library() {
   static Library* instance = [] {
     auto* created = new Library;
-    if (std::getenv(kLedgerVariable)) std::atexit(write_ledger);
+    keep_ledger(ledger_line);
     return created;
   }();
   return *instance;
 }
 
-void write_ledger() {
-  const char* ledger = std::getenv(kLedgerVariable);
-  std::FILE* file = ledger ? std::fopen(ledger, "ab") : nullptr;
-  if (!file) return;
+std::string ledger_line() {
   std::lock_guard<std::mutex> lock(library().guard);
-  std::fprintf(file, "connections=%zu tables=%zu round_trips=%lu\n",
-               library().state.connections.size(), library().state.tables.size(),
-               library().state.round_trips);
-  std::fclose(file);
+  return "connections=" + std::to_string(library().state.connections.size()) +
+         " tables=" + std::to_string(library().state.tables.size()) +
+         " round_trips=" + std::to_string(library().state.round_trips);
 }
 
 struct LastError {

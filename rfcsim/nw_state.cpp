@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ledger.h"
 #include "nw_error_log.h"
 #include "nw_texts.h"
 #include "nwrfcsim.h"
@@ -16,33 +17,27 @@ using namespace nwrfc;
 namespace {
 
 constexpr const char* kLandscapeFile = "SapSim.ini";
-constexpr const char* kLedgerVariable = "RFCSIM_LEDGER";
 
 struct Library {
   std::mutex guard;
   State state;
 };
 
-void write_ledger();
+std::string ledger_line();
 
 // Never destroyed: another thread may still be inside a call at exit.
 Library& library() {
   static Library* instance = [] {
     auto* created = new Library;
-    if (std::getenv(kLedgerVariable)) std::atexit(write_ledger);
+    keep_ledger(ledger_line);
     return created;
   }();
   return *instance;
 }
 
-void write_ledger() {
-  const char* ledger = std::getenv(kLedgerVariable);
-  std::FILE* file = ledger ? std::fopen(ledger, "ab") : nullptr;
-  if (!file) return;
+std::string ledger_line() {
   std::lock_guard<std::mutex> lock(library().guard);
-  std::string line = ledger_text(library().state) + "\n";
-  std::fwrite(line.data(), 1, line.size(), file);
-  std::fclose(file);
+  return ledger_text(library().state);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/shared_library.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -325,6 +326,17 @@ void* shared_library_function(void* library, const char* name) {
 #else
   return dlsym(library, name);
 #endif
+}
+
+void* stdcall_library_function(void* library, const char* name, unsigned argument_bytes) {
+  void* address = shared_library_function(library, name);
+  if (address || !kDecoratedStdcallNames) return address;
+  // Longer than any decorated name the sensor looks for.
+  constexpr std::size_t kDecoratedNameLimit = 64;
+  char decorated[kDecoratedNameLimit];
+  std::snprintf(decorated, sizeof decorated, "_%s@%u", name, argument_bytes);
+  address = shared_library_function(library, decorated);
+  return address ? address : shared_library_function(library, decorated + 1);
 }
 
 }  // namespace kestrovan::platform

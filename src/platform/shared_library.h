@@ -49,4 +49,9 @@ std::string shared_library_file(void* library);
 // The address of the function `name` of a loaded library, null if it has none.
 void* shared_library_function(void* library, const char* name);
 
+// The same for a _stdcall function whose arguments take `argument_bytes` on
+// a 32-bit stack: by its plain name and, where names may be decorated, as
+// "_name@bytes" (Microsoft's compilers) or "name@bytes" (GNU's).
+void* stdcall_library_function(void* library, const char* name, unsigned argument_bytes);
+
 }  // namespace kestrovan::platform

@@ -1,7 +1,6 @@
 // Which API a loaded RFC library offers, decided once when it is loaded, and
 // which one the process bound: the classic API or the NetWeaver API.
 #include <atomic>
-#include <cstdio>
 
 #include "platform/platform.h"
 #include "platform/shared_library.h"
@@ -13,8 +12,6 @@ namespace kestrovan {
 
 namespace {
 
-// Longer than "_RfcOpenConnection@12".
-constexpr std::size_t kDecoratedNameLimit = 48;
 // The argument bytes of the two functions that tell the APIs apart.
 constexpr unsigned kOpenConnectionBytes = 12;
 constexpr unsigned kOpenBytes = 4;
@@ -22,12 +19,7 @@ constexpr unsigned kOpenBytes = 4;
 std::atomic<bool> netweaver_bound{false};
 
 bool exports(void* library, const char* name, unsigned argument_bytes) {
-  if (platform::shared_library_function(library, name)) return true;
-  if (!platform::kDecoratedStdcallNames) return false;
-  char decorated[kDecoratedNameLimit];
-  std::snprintf(decorated, sizeof decorated, "_%s@%u", name, argument_bytes);
-  return platform::shared_library_function(library, decorated) ||
-         platform::shared_library_function(library, decorated + 1);
+  return platform::stdcall_library_function(library, name, argument_bytes) != nullptr;
 }
 
 // The executable's folder, where sapnwrfc.ini belongs.

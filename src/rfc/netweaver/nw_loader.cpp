@@ -1,5 +1,3 @@
-#include <cstdio>
-
 #include "platform/shared_library.h"
 #include "rfc/netweaver/nw_functions.h"
 
@@ -7,19 +5,11 @@ namespace kestrovan {
 
 namespace {
 
-// Longer than the longest decorated name, "_RfcGetFunctionDesc@12".
-constexpr std::size_t kDecoratedNameLimit = 48;
-
+// Resolves one function into `slot`. `argument_bytes` is what its arguments
+// take on a 32-bit stack, the number in its decorated _stdcall name.
 template <typename Function>
 bool resolve(void* library, const char* name, unsigned argument_bytes, Function& slot) {
-  void* address = platform::shared_library_function(library, name);
-  if (!address && platform::kDecoratedStdcallNames) {
-    // "_RfcInvoke@12" as Microsoft's compilers export it, "RfcInvoke@12" as GNU's.
-    char decorated[kDecoratedNameLimit];
-    std::snprintf(decorated, sizeof decorated, "_%s@%u", name, argument_bytes);
-    address = platform::shared_library_function(library, decorated);
-    if (!address) address = platform::shared_library_function(library, decorated + 1);
-  }
+  void* address = platform::stdcall_library_function(library, name, argument_bytes);
   slot = reinterpret_cast<Function>(address);
   return address != nullptr;
 }

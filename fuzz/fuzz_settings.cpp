@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   bool known = error->rfind("Error 1040: Invalid Host-Kind ", 0) == 0 ||
                error->rfind("Error 1043: Invalid Timeout ", 0) == 0 ||
                error->rfind("Error 1044: Invalid Parallel ", 0) == 0 ||
-               error->rfind("Error 1082: Invalid RetryRefusedLogon ", 0) == 0;
+               error->rfind("Error 1082: Invalid RetryRefusedLogon ", 0) == 0 ||
+               error->rfind("Error 1100: Invalid PrtgChannelExtras ", 0) == 0;
   fuzz::check(known, "unknown message");
   const std::string end = " in Kestrovan.ini found...";
   fuzz::check(error->size() >= end.size() &&
@@ -29,5 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   fuzz::check(settings.timeout_seconds == 0 && settings.parallel == 1,
               "limits set despite the error");
   fuzz::check(!settings.retry_refused_logon, "retry of refused logons set despite the error");
+  fuzz::check(!settings.prtg_channel_extras, "channel extras set despite the error");
   return 0;
 }

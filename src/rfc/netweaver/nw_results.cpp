@@ -46,7 +46,8 @@ std::string failure_message(RFC_RC code, const std::string& key) {
 std::string_view telling_line(std::string_view message) {
   std::string_view first;
   while (!message.empty()) {
-    std::size_t end = message.find('\n');
+    // A lone CR ends a line too, as everywhere the sensor reads lines.
+    std::size_t end = message.find_first_of("\r\n");
     std::string_view line = trim_blanks(message.substr(0, end));
     message = end == std::string_view::npos ? std::string_view() : message.substr(end + 1);
     if (line.rfind(kErrorLinePrefix, 0) == 0 && line.size() > kErrorLinePrefix.size() &&
@@ -110,7 +111,8 @@ LogonFailure classify_netweaver_logon(const nwrfc::RFC_ERROR_INFO& error) {
 
 std::string netweaver_hint(const nwrfc::RFC_ERROR_INFO& error) {
   const std::string message = text_of(error.message);
-  std::string line(message.empty() ? trim_blanks(text_of(error.key)) : telling_line(message));
+  const std::string key = text_of(error.key);
+  std::string line(telling_line(message.empty() ? key : message));
   if (line.empty()) line = "no text from the RFC library (code " + std::to_string(error.code) + ")";
   return " - " + std::string(whole_utf8_prefix(line, kNetWeaverHintLimit));
 }

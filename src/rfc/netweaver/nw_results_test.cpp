@@ -88,6 +88,11 @@ TEST(NetWeaverResults, HintIsOneLineOfTheLibrarysText) {
       {"ERRORS is no ERROR line", error(RFC_ABAP_MESSAGE, u"", u"ERRORS here\nERROR there"),
        " - there"},
       {"no message: the key", error(RFC_ABAP_EXCEPTION, u"NO_DATA"), " - NO_DATA"},
+      {"a lone CR ends a line", error(RFC_ABAP_MESSAGE, u"", u"first\rsecond"), " - first"},
+      {"CR LF line ends",
+       error(RFC_COMMUNICATION_FAILURE, u"", u"\r\nLOCATION x\r\nERROR  gone\r\n"), " - gone"},
+      {"a key of several lines: its first", error(RFC_ABAP_EXCEPTION, u" NO_DATA\r\nmore"),
+       " - NO_DATA"},
       {"nothing at all", error(RFC_OK), " - no text from the RFC library (code 0)"},
       {"beyond Latin-1 as UTF-8", error(RFC_ABAP_MESSAGE, u"", u"\u00dcberlauf \u20ac"),
        " - \xC3\x9C"

@@ -54,4 +54,13 @@ void* shared_library_function(void* library, const char* name);
 // "_name@bytes" (Microsoft's compilers) or "name@bytes" (GNU's).
 void* stdcall_library_function(void* library, const char* name, unsigned argument_bytes);
 
+// Resolves that function into the pointer `slot`; false when it is missing.
+template <typename Function>
+bool resolve_stdcall_function(void* library, const char* name, unsigned argument_bytes,
+                              Function& slot) {
+  void* address = stdcall_library_function(library, name, argument_bytes);
+  slot = reinterpret_cast<Function>(address);
+  return address != nullptr;
+}
+
 }  // namespace kestrovan::platform

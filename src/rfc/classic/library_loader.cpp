@@ -3,19 +3,6 @@
 
 namespace kestrovan {
 
-namespace {
-
-// Resolves one function into `slot`. `argument_bytes` is what its arguments
-// take on a 32-bit stack, the number in its decorated _stdcall name.
-template <typename Function>
-bool resolve(void* library, const char* name, unsigned argument_bytes, Function& slot) {
-  void* address = platform::stdcall_library_function(library, name, argument_bytes);
-  slot = reinterpret_cast<Function>(address);
-  return address != nullptr;
-}
-
-}  // namespace
-
 Failure load_rfc_functions(const std::string& name, RfcFunctions& functions,
                            std::vector<std::string>* searched) {
   std::string reason;
@@ -30,7 +17,9 @@ Failure resolve_rfc_functions(void* library, const std::string& name, RfcFunctio
   // A function the sensor never calls is taken when it is there, and not
   // missed when it is not.
   auto need = [&](const char* function, unsigned argument_bytes, bool called, auto& slot) {
-    if (!missing && !resolve(library, function, argument_bytes, slot) && called) missing = function;
+    if (!missing && !platform::resolve_stdcall_function(library, function, argument_bytes, slot) &&
+        called)
+      missing = function;
   };
 #define KESTROVAN_NEED(member, function, bytes, called) \
   need(#function, bytes, called, loaded.member);

@@ -88,7 +88,8 @@ void error_closing(ResultDocument& document, std::string_view message);
 // The text of error_document (or, with `closing`, of error_closing) for a
 // message that is the concatenation of `escaped_parts`, each already
 // escaped, written into `out`; returns its size. It neither allocates nor
-// locks, so that the time limit's ending may call it in a signal handler.
+// locks: it needs no memory of its own, so that an ending short of memory
+// can still write its document.
 using DocumentBuffer = std::span<char, kDocumentCapacity>;
 std::size_t write_error_document(DocumentBuffer out, bool closing,
                                  std::span<const std::string_view> escaped_parts);

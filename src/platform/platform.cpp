@@ -67,11 +67,6 @@ bool can_open(const std::string& path) {
   return true;
 }
 
-std::FILE* create_for_writing(const std::string& path) {
-  if (path.empty() || path.find('\0') != std::string::npos) return nullptr;
-  return std::fopen(path.c_str(), "wb");
-}
-
 void remove_file(const std::string& path) { std::remove(path.c_str()); }
 
 LocalTime local_time() {

@@ -24,9 +24,6 @@ std::FILE* open_for_reading(const std::string& path);
 // True when open_for_reading would succeed; the file is closed again.
 bool can_open(const std::string& path);
 
-// Creates or empties a file for writing, byte for byte. Null on failure.
-std::FILE* create_for_writing(const std::string& path);
-
 // Deletes a file; a missing file is no error.
 void remove_file(const std::string& path);
 

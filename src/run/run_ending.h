@@ -1,8 +1,9 @@
 // How the run driver ends a run: it prints the run's document and returns the
 // exit code (common/exit_codes.h) to main. The two other endings end the
-// process themselves: the RFC error handler (rfc/diagnostics.h, exit code 1)
-// and the time limit (run/time_limit.h, exit code 2); which comes first
-// platform/output_claims.h decides.
+// process themselves: the classic RFC library's error handler
+// (rfc/classic/fatal_error.h, exit code 1) and the time limit
+// (run/time_limit.h, exit code 2); which comes first platform/output_claims.h
+// decides.
 //
 // An ending that does not come with the run's own document (an error, the
 // time limit, an internal failure) prints an error document in place of the

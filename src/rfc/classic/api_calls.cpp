@@ -16,7 +16,6 @@ RfcFunctions& bound() {
 
 char* reference(std::string& text) { return text.empty() ? nullptr : text.data(); }
 
-thread_local unsigned long logon_attempts = 0;
 // The record RfcOpenEx filled for the thread's last logon, when that logon
 // went through RfcOpenEx and failed; zero otherwise.
 thread_local RFC_ERROR_INFO_EX open_ex_error{};
@@ -74,7 +73,6 @@ RfcConnection RfcConnection::open(const LogonTexts& texts) {
     logon.r3 = {reference(t.hostname), t.sysnr, reference(t.gwhost), reference(t.gwservice)};
     options.connopt = &logon.r3;
   }
-  ++logon_attempts;
   open_ex_error = RFC_ERROR_INFO_EX{};
   connection.handle_ = bound().open(&options);
   return connection;
@@ -85,7 +83,6 @@ RfcConnection RfcConnection::open_ex(const std::string& connect) {
   connection.logon_ = std::make_unique<Logon>();
   connection.logon_->connect = connect;
   RFC_ERROR_INFO_EX error{};
-  ++logon_attempts;
   connection.handle_ = bound().open_ex(connection.logon_->connect.data(), &error);
   open_ex_error = connection.handle_ == RFC_HANDLE_NULL ? error : RFC_ERROR_INFO_EX{};
   return connection;
@@ -158,8 +155,6 @@ RFC_ERROR_INFO last_rfc_error() {
   bound().last_error(&error);
   return error;
 }
-
-unsigned long logon_attempts_on_thread() { return logon_attempts; }
 
 RFC_ERROR_INFO_EX last_open_ex_error() { return open_ex_error; }
 

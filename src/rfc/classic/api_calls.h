@@ -95,12 +95,6 @@ void install_error_handler(RFC_ERROR_HANDLER handler);
 // RfcLastError into a zeroed record.
 RFC_ERROR_INFO last_rfc_error();
 
-// How many logons (RfcOpen, RfcOpenEx) the calling thread has asked the
-// library for. The library's last error stays from an earlier failure until
-// the next one: a caller compares this count before and after a logon to
-// tell whether the error belongs to it at all.
-unsigned long logon_attempts_on_thread();
-
 // The error record RfcOpenEx filled when the calling thread's last logon
 // went through RfcOpenEx and failed; a record of zeros otherwise.
 RFC_ERROR_INFO_EX last_open_ex_error();

@@ -1,7 +1,7 @@
 // The functions of a classic RFC library, listed once (KESTROVAN_CLASSIC_
 // FUNCTIONS) and used three times: the table of pointers the classic calls go
 // through, its filling with the built-in library's functions, and the loader
-// that finds them in the vendor's library at run time.
+// that resolves them in the vendor's library once it is loaded.
 //
 // Each entry: X(member, function, argument bytes on a 32-bit stack, called).
 // The argument bytes are the number in the decorated _stdcall name; a
@@ -43,17 +43,10 @@ struct RfcFunctions {
 // The library linked into the sensor (simulated systems from SapSim.ini).
 RfcFunctions builtin_rfc_functions();
 
-// Loads the library `name` (a bare file name or a path) and resolves every
-// function, each by its plain name and, on 32-bit Windows, by its decorated
-// _stdcall name when the plain one is missing. Returns the error message
-// (Error 1041 or 1042) when the library cannot be used: it cannot be loaded,
-// or it lacks a function the sensor calls. `searched`, when given, receives
-// each place looked at for the library, with its outcome.
-Failure load_rfc_functions(const std::string& name, RfcFunctions& functions,
-                           std::vector<std::string>* searched = nullptr);
-
-// The same for a library already loaded (`name` for the messages): Error
-// 1042 when it lacks a function the sensor calls.
+// Resolves every function of the loaded `library` (`name` for the
+// messages), each by its plain name and, on 32-bit Windows, by its decorated
+// _stdcall name when the plain one is missing: Error 1042 when it lacks a
+// function the sensor calls.
 Failure resolve_rfc_functions(void* library, const std::string& name, RfcFunctions& functions);
 
 }  // namespace kestrovan

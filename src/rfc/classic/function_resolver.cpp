@@ -3,14 +3,6 @@
 
 namespace kestrovan {
 
-Failure load_rfc_functions(const std::string& name, RfcFunctions& functions,
-                           std::vector<std::string>* searched) {
-  std::string reason;
-  void* library = platform::load_shared_library(name, reason, searched);
-  if (!library) return "Error 1041: RFC-Library " + name + " cannot be loaded (" + reason + ")...";
-  return resolve_rfc_functions(library, name, functions);
-}
-
 Failure resolve_rfc_functions(void* library, const std::string& name, RfcFunctions& functions) {
   RfcFunctions loaded;
   const char* missing = nullptr;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "rfc/refused_logon.h"
+#include "profiles/refusal_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
   using namespace kestrovan;
@@ -20,8 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
               "digest fields changed on the way through the file");
   // Written once, the texts are on one line each and stay as they are.
   auto third = parse_refusal_file(format_refusal_file(*again));
-  fuzz::check(third && third->target == again->target && third->reason == again->reason &&
-                  third->refused_at == again->refused_at,
+  fuzz::check(third && third->destination == again->destination && third->target == again->target &&
+                  third->client == again->client && third->user == again->user &&
+                  third->reason == again->reason && third->refused_at == again->refused_at,
               "texts change when written again");
   return 0;
 }

@@ -25,6 +25,15 @@ std::string replace_all(std::string_view text, char from, char to) {
   return result;
 }
 
+std::string replace_controls(std::string_view text, char replacement) {
+  std::string result(text);
+  for (char& c : result) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) c = replacement;
+  }
+  return result;
+}
+
 std::string_view trim_trailing_blanks(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;

@@ -24,6 +24,10 @@ std::string_view without_bom(std::string_view text);
 // `text` with every `from` replaced by `to`.
 std::string replace_all(std::string_view text, char from, char to);
 
+// `text` with every control character (below 0x20, and DEL) replaced by
+// `replacement`, so that it stays on one line.
+std::string replace_controls(std::string_view text, char replacement);
+
 // `text` without trailing blanks.
 std::string_view trim_trailing_blanks(std::string_view text);
 

@@ -88,6 +88,14 @@ std::string local_time_text() {
   return buffer;
 }
 
+std::string local_date_time_text() {
+  LocalTime now = local_time();
+  char buffer[80];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", now.year, now.month,
+                now.day, now.hour, now.minute, now.second);
+  return buffer;
+}
+
 std::string executable_path() {
 #ifdef _WIN32
   char buffer[MAX_PATH * 4];

@@ -35,6 +35,9 @@ LocalTime local_time();
 // "HH:MM:SS" of the current local time, 24-hour clock.
 std::string local_time_text();
 
+// "YYYY-MM-DD HH:MM:SS" of the current local time.
+std::string local_date_time_text();
+
 // Full path of the running executable, empty when it cannot be told.
 std::string executable_path();
 

@@ -19,42 +19,26 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "common/failure.h"
 #include "common/records.h"
 #include "common/run_options.h"
 #include "rfc/logon_failure.h"
-#include "rfc/logon_texts.h"
+#include "rfc/logon_plan.h"
 
 namespace kestrovan {
-
-// A per-destination file ("SapRfc." + destination) as the logon layer read it.
-struct DestinationFile {
-  std::string name;
-  std::string content;
-};
-
-// How a library logs on through a per-destination file: the classic one
-// reads it as SapRfc.ini, which the logon layer writes from it and logs on
-// with a connect string; the NetWeaver one is handed the file's content.
-enum class DestinationFileUse { kCopiedToSapRfcIni, kReadDirectly };
 
 // One logon to one SAP system.
 class SapSession {
  public:
   virtual ~SapSession() = default;
 
-  // Logs on with logon options made from `texts`.
-  virtual void log_on(const LogonTexts& texts) = 0;
-  // Logs on with the connect string of a per-destination file, which the
-  // library reads as SapRfc.ini (rfc/logon.h holds the file's turns).
-  virtual void log_on(const std::string& connect_string) = 0;
-  // Logs on with the destination's block of a per-destination file, the
-  // profile's client, user, password and language added (libraries that read
-  // the file directly).
-  virtual void log_on(const LogonTexts& texts, const DestinationFile& file) = 0;
+  // Logs on as `plan` says, once the library's review of it found nothing
+  // against it. Fails, without trying a logon, when what the logon needs
+  // around it cannot be had (the classic library's SapRfc.ini and its lock);
+  // whether the logon itself succeeded is_open() tells.
+  virtual Failure log_on(const LogonPlan& plan) = 0;
   virtual bool is_open() const = 0;
   // Why the logon failed; "other" with no text when none was tried.
   virtual LogonFailure logon_failure() const = 0;
@@ -71,20 +55,37 @@ class SapSession {
   virtual void close() = 0;
 };
 
-// Which library the process bound: the API and its file.
+// Which library the process bound, as --check and the messages show it.
 struct RfcLibraryIdentity {
-  std::string api;      // "classic" or "netweaver"
-  std::string file;     // the loaded file; empty for the built-in library
-  std::string release;  // the library's own release text; empty when unknown
+  std::string api;          // "classic" or "netweaver"
+  std::string file;         // the loaded file; empty for the built-in library
+  std::string description;  // what it says of itself ("NetWeaver RFC, 750 Patch
+                            // Level 18"); empty when it tells nothing
+  std::string error_log;    // what it writes into the working directory
+                            // ("Dev_Rfc.Trc")
 };
 
-// The bound library as one run uses it: it makes the run's sessions and holds
-// what they share.
+// What the bound library makes of a logon plan before any logon.
+struct PlanReview {
+  // How it logs on through a per-destination file ("copied to SapRfc.ini;
+  // the logon goes through RfcOpenEx"), for --check.
+  std::string file_use;
+  // The logon cannot be made safely: the run stops before it with this
+  // message (a profile value the connect string cannot carry).
+  Failure stop;
+  // The library cannot carry the plan: its logon fails, with this text as
+  // the failure's hint (a mode or a file this API has no use for).
+  Failure refusal;
+};
+
+// The bound library as one run uses it: it reviews the run's logon plans,
+// makes the run's sessions and holds what they share.
 class RfcLibrary {
  public:
   virtual ~RfcLibrary() = default;
   virtual RfcLibraryIdentity identity() const = 0;
-  virtual DestinationFileUse destination_file_use() const = 0;
+  // Reads nothing and writes nothing: the same plan gives the same review.
+  virtual PlanReview review(const LogonPlan& plan) const = 0;
   // Installs the library's error handler for the rest of the process; traces
   // the step when `trace` is given.
   virtual void install_error_handler(const RunOptions* trace) = 0;

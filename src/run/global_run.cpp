@@ -9,7 +9,7 @@
 #include "profiles/global_listing.h"
 #include "profiles/profile_reader.h"
 #include "rfc/diagnostics.h"
-#include "rfc/refused_logon.h"
+#include "rfc/refusal_memory.h"
 #include "run/parallel_turns.h"
 #include "run/progress.h"
 #include "run/run_ending.h"
@@ -40,39 +40,8 @@ struct TurnContext {
   bool retry_refused_logon;
 };
 
-// One system's turn: its profile, logon, both calls and the close, all on the
-// calling thread. Every system starts from nothing: no field of another
-// system's profile takes part in its logon.
-TurnResult take_turn(const TurnContext& context, const std::string& name) {
-  const RunOptions& options = context.options;
-  TurnResult result;
-  ConnectionParameters parameters;
-  Failure profile_fault;
-  if (name.empty() ||
-      read_system_profile(context.profile_directory + name, name, kGlobalRunLineLimit, parameters,
-                          profile_fault) == ProfileRead::kMissing) {
-    return result;
-  }
-  // A fault of the profile (profile_fault) only counts: the system fails
-  // without a logon.
-  if (options.progress)
-    result.state_line = system_line(platform::local_time_text(), name, parameters);
-  result.outcome = Outcome::kRfcFailure;
-  context.library.install_error_handler(nullptr);
-  // An invalid profile is not logged on: a logon with incomplete data could
-  // only fail, and failed logons lock SAP users.
-  if (profile_fault) return result;
-  // Nor are credentials that SAP refused before.
-  RefusalGuard refusals(!context.retry_refused_logon, context.profile_directory + name, parameters,
-                        options);
-  if (Failure stop = refusals.stop_before_logon()) {
-    // Not logged on: the system fails, and the document says why.
-    result.failure = *stop;
-    return result;
-  }
-  Announce announce;
-  if (options.progress) announce = [&](const std::string& text) { result.announcements += text; };
-  SystemCheck check = check_system(context.library, parameters, options, announce, name, refusals);
+// What one system's check found out.
+void take_check(TurnResult& result, const SystemCheck& check) {
   switch (check.stop) {
     case CheckStop::kNone:
       result.outcome = trim_trailing_blanks(check.dictionary.dbsys).empty() ? Outcome::kNotFound
@@ -91,6 +60,37 @@ TurnResult take_turn(const TurnContext& context, const std::string& name) {
       result.ends_run = check.message;
       break;
   }
+}
+
+// One system's turn: its profile, logon, both calls and the close, all on the
+// calling thread. Every system starts from nothing: no field of another
+// system's profile takes part in its logon.
+TurnResult take_turn(const TurnContext& context, const std::string& name) {
+  const RunOptions& options = context.options;
+  TurnResult result;
+  if (name.empty()) return result;
+  const std::string path = context.profile_directory + name;
+  SystemProfile profile = read_system_profile(path, name, kGlobalRunLineLimit);
+  if (profile.state == SystemProfile::State::kMissing) return result;
+  // A fault of the profile only counts: the system fails without a logon.
+  if (options.progress)
+    result.state_line = system_line(platform::local_time_text(), name, profile.parameters);
+  result.outcome = Outcome::kRfcFailure;
+  context.library.install_error_handler(nullptr);
+  // An invalid profile is not logged on: a logon with incomplete data could
+  // only fail, and failed logons lock SAP users.
+  if (profile.state != SystemProfile::State::kValid) return result;
+  const LogonPlan plan = plan_logon(profile.parameters, options, name);
+  // Nor are credentials that SAP refused before.
+  RefusalGuard refusals(!context.retry_refused_logon, path, plan);
+  if (Failure stop = refusals.stop_before_logon()) {
+    // Not logged on: the system fails, and the document says why.
+    result.failure = *stop;
+    return result;
+  }
+  Announce announce;
+  if (options.progress) announce = [&](const std::string& text) { result.announcements += text; };
+  take_check(result, check_system(context.library, plan, options, announce, refusals));
   return result;
 }
 

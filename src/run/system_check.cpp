@@ -3,50 +3,89 @@
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "profiles/location.h"
 #include "profiles/profile_reader.h"
 
 namespace kestrovan {
 
-ProfileRead read_system_profile(const std::string& path, const std::string& name,
-                                std::size_t line_limit, ConnectionParameters& parameters,
-                                Failure& fault) {
-  fault.reset();
-  std::FILE* profile = platform::open_for_reading(path);
-  if (!profile) return ProfileRead::kMissing;
-  if ((fault = read_profile(profile, name, line_limit, parameters)))
-    return ProfileRead::kUnreadable;
-  if ((fault = check_profile(parameters, name))) return ProfileRead::kIncomplete;
-  return ProfileRead::kValid;
+namespace {
+
+// The steps up to the logon. False, with `check` saying why, when no logon
+// is tried or it failed.
+bool log_on(RfcLibrary& library, const LogonPlan& plan, const Announce& announce,
+            RefusalGuard& refusals, SystemCheck& check) {
+  auto stop = [&check](CheckStop where, std::string message, std::string hint = {}) {
+    check.stop = where;
+    check.message = std::move(message);
+    check.hint = std::move(hint);
+    return false;
+  };
+  const std::optional<LogonStop> before = logon_stop(plan, library.review(plan));
+  // A logon through the per-destination file is announced once it is as
+  // good as tried: also when the library then refuses to make it.
+  if (plan.route == LogonRoute::kDestinationFile && announce &&
+      (!before || before->stop == CheckStop::kLogon)) {
+    announce("* SapRfc.Ini.......: " + plan.destination + "<\n");
+  }
+  if (before) return stop(before->stop, before->message, before->hint);
+  SapSession& session = *check.session;
+  if (Failure before_logon = session.log_on(plan))
+    return stop(CheckStop::kBeforeLogon, *before_logon);
+  refusals.after_logon(session);
+  // The reason (wrong password, host not reached) is in the failure hint.
+  if (!session.is_open()) {
+    return stop(CheckStop::kLogon, logon_failed_message(plan.destination), session.failure_hint());
+  }
+  return true;
 }
 
-std::string SystemCheck::message_with_hint() const { return message + session->failure_hint(); }
+}  // namespace
+
+SystemProfile read_system_profile(const std::string& path, const std::string& name,
+                                  std::size_t line_limit) {
+  SystemProfile profile;
+  std::FILE* file = platform::open_for_reading(path);
+  if (!file) {
+    profile.state = SystemProfile::State::kMissing;
+    profile.message = profile_missing_message(name);
+  } else if (Failure fault = read_profile(file, name, line_limit, profile.parameters)) {
+    profile.state = SystemProfile::State::kUnreadable;
+    profile.message = *fault;
+  } else if ((fault = check_profile(profile.parameters, name))) {
+    profile.state = SystemProfile::State::kIncomplete;
+    profile.message = *fault;
+  }
+  return profile;
+}
+
+std::string logon_failed_message(const std::string& destination) {
+  return "Error 1011: RFC-Open for " + destination + " failed !";
+}
+
+std::optional<LogonStop> logon_stop(const LogonPlan& plan, const PlanReview& review) {
+  if (plan.failure) return LogonStop{CheckStop::kBeforeLogon, *plan.failure, {}};
+  if (review.stop) return LogonStop{CheckStop::kBeforeLogon, *review.stop, {}};
+  if (review.refusal) {
+    return LogonStop{CheckStop::kLogon, logon_failed_message(plan.destination),
+                     " - " + *review.refusal};
+  }
+  return std::nullopt;
+}
 
 bool is_db4(const SystemInformation& information) {
   return information.database_system.compare(0, 3, "DB4") == 0;
 }
 
-SystemCheck check_system(RfcLibrary& library, const ConnectionParameters& parameters,
-                         const RunOptions& options, const Announce& announce,
-                         const std::string& profile_name, RefusalGuard& refusals) {
+SystemCheck check_system(RfcLibrary& library, const LogonPlan& plan, const RunOptions& options,
+                         const Announce& announce, RefusalGuard& refusals) {
   SystemCheck check;
-  Failure before_logon;
-  check.session = log_on(library, parameters, options, announce, profile_name, before_logon);
+  check.session = library.new_session(options);
+  if (!log_on(library, plan, announce, refusals, check)) return check;
   SapSession& session = *check.session;
-  if (before_logon) {
-    check.stop = CheckStop::kBeforeLogon;
-    check.message = *before_logon;
-    return check;
-  }
-  refusals.after_logon(session);
-  if (!session.is_open()) {
-    // The reason (wrong password, host not reached) is in the failure hint.
-    check.stop = CheckStop::kLogon;
-    check.message = "Error 1011: RFC-Open for " + parameters.destination + " failed !";
-    return check;
-  }
   if (Failure failure = session.read_system_information(check.system_information)) {
     check.stop = CheckStop::kSystemInformation;
     check.message = *failure;
+    check.hint = session.failure_hint();
     return check;
   }
   if (!is_db4(check.system_information)) {
@@ -59,6 +98,7 @@ SystemCheck check_system(RfcLibrary& library, const ConnectionParameters& parame
   if (failure) {
     check.stop = CheckStop::kDictionary;
     check.message = *failure;
+    check.hint = session.failure_hint();
   }
   return check;
 }

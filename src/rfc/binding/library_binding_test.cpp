@@ -36,7 +36,8 @@ TEST(LibraryBinding, TellsTheApiByTheLibrarysExports) {
 TEST(LibraryBinding, NamesTheNetWeaverRelease) {
   RfcLibraryIdentity identity;
   ASSERT_FALSE(load_rfc_library(KESTROVAN_TEST_NETWEAVER_LIBRARY, false, identity));
-  EXPECT_FALSE(identity.release.empty());
+  EXPECT_NE(identity.description, "NetWeaver RFC, release unknown");
+  EXPECT_EQ(identity.description.rfind("NetWeaver RFC, ", 0), 0u);
 }
 
 }  // namespace

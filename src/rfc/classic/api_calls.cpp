@@ -16,6 +16,11 @@ RfcFunctions& bound() {
 
 char* reference(std::string& text) { return text.empty() ? nullptr : text.data(); }
 
+std::string padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
 // The record RfcOpenEx filled for the thread's last logon, when that logon
 // went through RfcOpenEx and failed; zero otherwise.
 thread_local RFC_ERROR_INFO_EX open_ex_error{};
@@ -28,7 +33,7 @@ std::string bound_library_file() { return bound().file; }
 
 // What the library may refer to while the connection is open.
 struct RfcConnection::Logon {
-  LogonTexts texts;
+  std::string destination, client, user, password, language, hostname, gwhost, gwservice;
   RFC_CONNOPT_R3ONLY r3{};
   RFC_CONNOPT_CPIC cpic{};
   RFC_OPTIONS options{};
@@ -51,27 +56,33 @@ RfcConnection::RfcConnection() = default;
 
 RfcConnection::~RfcConnection() { close(); }
 
-RfcConnection RfcConnection::open(const LogonTexts& texts) {
+RfcConnection RfcConnection::open(const LogonPlan& plan) {
   RfcConnection connection;
   connection.logon_ = std::make_unique<Logon>();
-  Logon& logon = *connection.logon_;
-  logon.texts = texts;
-  LogonTexts& t = logon.texts;
-  RFC_OPTIONS& options = logon.options;
+  Logon& t = *connection.logon_;
+  t.destination = plan.destination;
+  t.client = plan.client;
+  t.user = padded(plan.user, kUserPadding);
+  t.password = padded(plan.password, kPasswordPadding);
+  t.language = plan.language;
+  t.hostname = plan.hostname;
+  t.gwhost = plan.gwhost;
+  t.gwservice = plan.gwservice;
+  RFC_OPTIONS& options = t.options;
   options.destination = t.destination.data();
   options.client = t.client.data();
   options.user = t.user.data();
   options.password = t.password.data();
   options.language = t.language.data();
   options.trace = 0;
-  if (t.cpic) {
+  if (plan.route == LogonRoute::kGateway) {
     options.mode = RFC_MODE_CPIC;
-    logon.cpic = {reference(t.gwhost), reference(t.gwservice)};
-    options.connopt = &logon.cpic;
+    t.cpic = {reference(t.gwhost), reference(t.gwservice)};
+    options.connopt = &t.cpic;
   } else {
     options.mode = RFC_MODE_R3ONLY;
-    logon.r3 = {reference(t.hostname), t.sysnr, reference(t.gwhost), reference(t.gwservice)};
-    options.connopt = &logon.r3;
+    t.r3 = {reference(t.hostname), plan.sysnr, reference(t.gwhost), reference(t.gwservice)};
+    options.connopt = &t.r3;
   }
   open_ex_error = RFC_ERROR_INFO_EX{};
   connection.handle_ = bound().open(&options);

@@ -3,7 +3,8 @@
 // name another). It owns what the library hands out:
 //
 //  - RfcConnection: a logged-on connection and the logon texts the library
-//    may refer to while it is open; closed when the object goes;
+//    may refer to while it is open (user padded to 12 and password to 10
+//    characters); closed when the object goes;
 //  - RfcTable: an internal table from ItCreate; deleted when the object goes.
 //
 // Both are move-only. The process binds its library once, before the first
@@ -14,10 +15,13 @@
 #include <string>
 
 #include "rfc/classic/classic_functions.h"
-#include "rfc/logon_texts.h"
+#include "rfc/logon_plan.h"
 #include "rfc_api.h"
 
 namespace kestrovan {
+
+inline constexpr std::size_t kUserPadding = 12;
+inline constexpr std::size_t kPasswordPadding = 10;
 
 // Makes `functions` the library of every later call.
 void bind_rfc_library(const RfcFunctions& functions);
@@ -41,9 +45,10 @@ class RfcConnection {
   RfcConnection& operator=(const RfcConnection&) = delete;
   ~RfcConnection();
 
-  // RfcOpen with logon options made from `texts`: mode "R/2" selects the
-  // CPI-C options, any other the R/3 options; empty texts pass as null.
-  static RfcConnection open(const LogonTexts& texts);
+  // RfcOpen with logon options made from `plan`: a gateway route selects
+  // the CPI-C options, a host route the R/3 options; empty texts pass as
+  // null.
+  static RfcConnection open(const LogonPlan& plan);
   // RfcOpenEx with `connect`; the library's error record is not read.
   static RfcConnection open_ex(const std::string& connect);
 

@@ -8,29 +8,27 @@
 namespace kestrovan {
 namespace {
 
-
-// The logon texts of the built-in library's systems BIN (host) and GW
+// The logon plans of the built-in library's systems BIN (host) and GW
 // (gateway).
-LogonTexts host_logon() {
-  return {.destination = "BIN",
-          .client = "100",
-          .user = "ABC         ",
-          .password = "Geheim99  ",
-          .language = "E",
-          .hostname = "sapbin01",
-          .gwhost = "",
-          .gwservice = "",
-          .sysnr = 2,
-          .cpic = false};
+LogonPlan host_logon() {
+  LogonPlan plan;
+  plan.destination = "BIN";
+  plan.client = "100";
+  plan.user = "ABC";
+  plan.password = "Geheim99";
+  plan.language = "E";
+  plan.hostname = "sapbin01";
+  plan.sysnr = 2;
+  return plan;
 }
 
-LogonTexts gateway_logon() {
-  LogonTexts texts = host_logon();
-  texts.hostname.clear();
-  texts.gwhost = "sapgw01";
-  texts.gwservice = "sapgw00";
-  texts.cpic = true;
-  return texts;
+LogonPlan gateway_logon() {
+  LogonPlan plan = host_logon();
+  plan.route = LogonRoute::kGateway;
+  plan.hostname.clear();
+  plan.gwhost = "sapgw01";
+  plan.gwservice = "sapgw00";
+  return plan;
 }
 
 using ClassicCalls = testing_support::SimulatedSystems;

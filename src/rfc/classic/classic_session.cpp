@@ -4,10 +4,12 @@
 
 #include "platform/file_checks.h"
 #include "rfc/classic/api_calls.h"
+#include "rfc/classic/connect_string.h"
 #include "rfc/classic/descriptors.h"
 #include "rfc/classic/dictionary.h"
 #include "rfc/classic/fatal_error.h"
 #include "rfc/classic/logon_errors.h"
+#include "rfc/classic/sap_rfc_ini.h"
 #include "rfc/classic/system_info.h"
 #include "rfc/classic/trace_hint.h"
 #include "rfc/diagnostics.h"
@@ -21,21 +23,19 @@ class ClassicSession : public SapSession {
   ClassicSession(RunOptions options, TypeHandles& types)
       : options_(std::move(options)), types_(types) {}
 
-  void log_on(const LogonTexts& texts) override {
-    tried_ = true;
-    connection_ = RfcConnection::open(texts);
-    trace_event(options_, static_cast<int>(connection_.handle()), "RfcOpen called", "");
+  Failure log_on(const LogonPlan& plan) override {
+    if (plan.route != LogonRoute::kDestinationFile) {
+      tried_ = true;
+      connection_ = RfcConnection::open(plan);
+      trace_event(options_, static_cast<int>(connection_.handle()), "RfcOpen called", "");
+      return std::nullopt;
+    }
+    return log_on_through_sap_rfc_ini(plan, [&] {
+      tried_ = true;
+      connection_ = RfcConnection::open_ex(make_connect_string(plan));
+      trace_event(options_, static_cast<int>(connection_.handle()), "RfcOpenEx called", "");
+    });
   }
-
-  void log_on(const std::string& connect_string) override {
-    tried_ = true;
-    connection_ = RfcConnection::open_ex(connect_string);
-    trace_event(options_, static_cast<int>(connection_.handle()), "RfcOpenEx called", "");
-  }
-
-  // The classic library reads a per-destination file only as SapRfc.ini
-  // (destination_file_use): handed the file itself, it does not log on.
-  void log_on(const LogonTexts&, const DestinationFile&) override {}
 
   bool is_open() const override { return connection_.is_open(); }
 
@@ -69,11 +69,15 @@ class ClassicSession : public SapSession {
 class ClassicLibrary : public RfcLibrary {
  public:
   RfcLibraryIdentity identity() const override {
-    return {std::string(kClassicApiName), bound_library_file(), {}};
+    return {std::string(kClassicApiName), bound_library_file(), {}, std::string(kTraceFileName)};
   }
 
-  DestinationFileUse destination_file_use() const override {
-    return DestinationFileUse::kCopiedToSapRfcIni;
+  PlanReview review(const LogonPlan& plan) const override {
+    PlanReview review;
+    if (plan.route != LogonRoute::kDestinationFile) return review;
+    review.file_use = "copied to " + std::string(kSapRfcIni) + "; the logon goes through RfcOpenEx";
+    review.stop = connect_string_fault(plan);
+    return review;
   }
 
   void install_error_handler(const RunOptions* trace) override {
@@ -99,7 +103,7 @@ Failure bind_classic_library(void* library, const std::string& name, bool bind,
                              RfcLibraryIdentity& identity) {
   RfcFunctions functions;
   if (Failure error = resolve_rfc_functions(library, name, functions)) return error;
-  identity = {std::string(kClassicApiName), functions.file, {}};
+  identity = {std::string(kClassicApiName), functions.file, {}, std::string(kTraceFileName)};
   if (bind) bind_rfc_library(functions);
   return std::nullopt;
 }

@@ -1,8 +1,12 @@
 // The classic RFC API beneath the seam (rfc/sap_session.h): a session is one
-// RfcConnection, its calls are RFC_SYSTEM_INFO and DB02_DB4_GET_INFO through
-// the classic calls, its failure hint comes from Dev_Rfc.Trc. The run's
-// library object holds the type handles of the installed structures, which
-// its sessions share.
+// RfcConnection, opened with logon options (RfcOpen) or, through a
+// per-destination file, with a connect string after SapRfc.ini was written
+// from it (RfcOpenEx, rfc/classic/sap_rfc_ini.h); its calls are
+// RFC_SYSTEM_INFO and DB02_DB4_GET_INFO through the classic calls, its
+// failure hint comes from Dev_Rfc.Trc. The library's review stops a plan
+// whose values the connect string cannot carry. The run's library object
+// holds the type handles of the installed structures, which its sessions
+// share.
 #pragma once
 
 #include <memory>

@@ -7,7 +7,8 @@
 #include <optional>
 
 #include "rfc/classic/api_calls.h"
-#include "rfc/logon.h"
+#include "rfc/logon_plan.h"
+#include "rfc/sap_session.h"
 #include "rfcsim.h"
 #include "support/test_directory.h"
 
@@ -98,11 +99,11 @@ class SessionLogon : public TestDirectory {
   }
 
   // Why the session's logon failed, as the refusal memory asks it.
-  LogonFailure failed_logon(const ConnectionParameters& p) {
+  LogonFailure failed_logon(ConnectionParameters p) {
     std::unique_ptr<RfcLibrary> library = bound_rfc_library();
-    Failure before_logon;
-    std::unique_ptr<SapSession> session =
-        log_on(*library, p, parse_run_options(""), nullptr, "PRD.P00", before_logon);
+    const LogonPlan plan = plan_logon(p, parse_run_options(""), "PRD.P00");
+    std::unique_ptr<SapSession> session = library->new_session(parse_run_options(""));
+    session->log_on(plan);
     EXPECT_FALSE(session->is_open());
     return session->logon_failure();
   }

@@ -25,11 +25,11 @@ void add(LogonParameters& parameters, std::string_view name, const std::string& 
   if (!value.empty()) parameters.emplace_back(std::string(name), value);
 }
 
-void add_profile_credentials(const LogonTexts& texts, LogonParameters& parameters) {
-  add(parameters, "CLIENT", texts.client);
-  add(parameters, "USER", texts.plain_user);
-  add(parameters, "PASSWD", texts.plain_password);
-  add(parameters, "LANG", texts.language);
+void add_profile_credentials(const LogonPlan& plan, LogonParameters& parameters) {
+  add(parameters, "CLIENT", plan.client);
+  add(parameters, "USER", plan.user);
+  add(parameters, "PASSWD", plan.password);
+  add(parameters, "LANG", plan.language);
   add(parameters, kRoundTripOptimization, "1");
 }
 
@@ -60,28 +60,20 @@ bool find_block(std::string_view content, std::string_view destination,
   return found;
 }
 
-}  // namespace
-
-LogonRefusal direct_logon_parameters(const LogonTexts& texts, LogonParameters& parameters) {
-  parameters.clear();
-  if (texts.cpic) {
-    return "R/2 logons (mode R/2) need the classic RFC library; the NetWeaver RFC library has "
-           "none";
-  }
-  add(parameters, "ASHOST", texts.hostname);
+LogonRefusal host_logon_parameters(const LogonPlan& plan, LogonParameters& parameters) {
+  add(parameters, "ASHOST", plan.hostname);
   char sysnr[kSysnrTextLimit];
-  std::snprintf(sysnr, sizeof sysnr, "%02d", texts.sysnr);
+  std::snprintf(sysnr, sizeof sysnr, "%02d", plan.sysnr);
   add(parameters, "SYSNR", sysnr);
-  add_profile_credentials(texts, parameters);
+  add_profile_credentials(plan, parameters);
   return std::nullopt;
 }
 
-LogonRefusal destination_logon_parameters(const LogonTexts& texts, const DestinationFile& file,
-                                          LogonParameters& parameters) {
-  parameters.clear();
+LogonRefusal destination_logon_parameters(const LogonPlan& plan, LogonParameters& parameters) {
+  const DestinationFile& file = plan.file;
   std::map<std::string, std::string> block;
-  if (!find_block(file.content, texts.destination, block)) {
-    return file.name + " has no block DEST=" + texts.destination;
+  if (!find_block(file.content, plan.destination, block)) {
+    return file.name + " has no block DEST=" + plan.destination;
   }
   auto snc_lib = block.find("SNC_LIB");
   if (snc_lib != block.end() && !is_absolute_path(snc_lib->second)) {
@@ -99,8 +91,24 @@ LogonRefusal destination_logon_parameters(const LogonTexts& texts, const Destina
     for (std::string_view key : kTypeAKeys) pass(key);
   }
   for (std::string_view key : kSharedKeys) pass(key);
-  add_profile_credentials(texts, parameters);
+  add_profile_credentials(plan, parameters);
   return std::nullopt;
+}
+
+}  // namespace
+
+LogonRefusal netweaver_logon_parameters(const LogonPlan& plan, LogonParameters& parameters) {
+  parameters.clear();
+  switch (plan.route) {
+    case LogonRoute::kGateway:
+      return "R/2 logons (mode R/2) need the classic RFC library; the NetWeaver RFC library has "
+             "none";
+    case LogonRoute::kDestinationFile:
+      return destination_logon_parameters(plan, parameters);
+    case LogonRoute::kHost:
+      break;
+  }
+  return host_logon_parameters(plan, parameters);
 }
 
 bool is_absolute_path(std::string_view path) {

@@ -1,10 +1,11 @@
 // The logon parameters of a NetWeaver logon, as names and values in the
-// sensor's 8-bit texts (the session converts them to UTF-16):
+// sensor's 8-bit texts (the session converts them to UTF-16), made from a
+// logon plan (rfc/logon_plan.h):
 //
-//  - direct: ASHOST, SYSNR (two digits), CLIENT, USER, PASSWD, LANG from the
-//    logon texts, user and password unpadded; an empty value is left out,
-//    so that the library names what is missing. Mode "R/2" (a CPI-C logon
-//    through a gateway) has no NetWeaver equivalent and is refused.
+//  - to a host: ASHOST, SYSNR (two digits), CLIENT, USER, PASSWD, LANG from
+//    the plan; an empty value is left out, so that the library names what is
+//    missing. A logon through a gateway (mode "R/2", a CPI-C logon) has no
+//    NetWeaver equivalent and is refused.
 //  - through a per-destination file: the block "DEST=<destination>" of the
 //    file (name without regard to case, up to the next DEST= line): TYPE=A
 //    gives ASHOST and SYSNR, TYPE=B MSHOST, R3NAME, GROUP and MSSERV; any
@@ -21,18 +22,16 @@
 #include <utility>
 #include <vector>
 
-#include "rfc/logon_texts.h"
-#include "rfc/sap_session.h"
+#include "rfc/logon_plan.h"
 
 namespace kestrovan {
 
 using LogonParameters = std::vector<std::pair<std::string, std::string>>;
 using LogonRefusal = std::optional<std::string>;
 
-LogonRefusal direct_logon_parameters(const LogonTexts& texts, LogonParameters& parameters);
-
-LogonRefusal destination_logon_parameters(const LogonTexts& texts, const DestinationFile& file,
-                                          LogonParameters& parameters);
+// The parameters of the plan's logon; the refusal when this library cannot
+// carry it.
+LogonRefusal netweaver_logon_parameters(const LogonPlan& plan, LogonParameters& parameters);
 
 // Whether `path` is absolute on either system: "/x", "\x", "\\server\x" or
 // "C:\x" / "C:/x".

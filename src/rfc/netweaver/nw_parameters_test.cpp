@@ -5,19 +5,18 @@
 namespace kestrovan {
 namespace {
 
-LogonTexts texts() {
-  return {.destination = "BIN",
-          .client = "100",
-          .user = "MONITOR     ",
-          .password = "Geheim99  ",
-          .language = "E",
-          .hostname = "sapbin01",
-          .gwhost = "sapgw01",
-          .gwservice = "sapgw00",
-          .sysnr = 2,
-          .cpic = false,
-          .plain_user = "MONITOR",
-          .plain_password = "Geheim99"};
+LogonPlan plan() {
+  LogonPlan plan;
+  plan.destination = "BIN";
+  plan.client = "100";
+  plan.user = "MONITOR";
+  plan.password = "Geheim99";
+  plan.language = "E";
+  plan.hostname = "sapbin01";
+  plan.gwhost = "sapgw01";
+  plan.gwservice = "sapgw00";
+  plan.sysnr = 2;
+  return plan;
 }
 
 const LogonParameters kCredentials = {{"CLIENT", "100"},
@@ -33,22 +32,22 @@ LogonParameters with_credentials(LogonParameters first) {
 
 TEST(NetWeaverLogonParameters, DirectLogonUnpaddedWithTwoDigitSystemNumber) {
   LogonParameters parameters;
-  EXPECT_FALSE(direct_logon_parameters(texts(), parameters));
+  EXPECT_FALSE(netweaver_logon_parameters(plan(), parameters));
   EXPECT_EQ(parameters, with_credentials({{"ASHOST", "sapbin01"}, {"SYSNR", "02"}}));
 
   // ",HOST=" with nothing: no host, so that the library names it missing.
-  LogonTexts no_host = texts();
+  LogonPlan no_host = plan();
   no_host.hostname.clear();
   no_host.sysnr = 0;
-  EXPECT_FALSE(direct_logon_parameters(no_host, parameters));
+  EXPECT_FALSE(netweaver_logon_parameters(no_host, parameters));
   EXPECT_EQ(parameters, with_credentials({{"SYSNR", "00"}}));
 }
 
 TEST(NetWeaverLogonParameters, R2IsRefusedBeforeAnyLogon) {
-  LogonTexts r2 = texts();
-  r2.cpic = true;
+  LogonPlan r2 = plan();
+  r2.route = LogonRoute::kGateway;
   LogonParameters parameters;
-  LogonRefusal refusal = direct_logon_parameters(r2, parameters);
+  LogonRefusal refusal = netweaver_logon_parameters(r2, parameters);
   ASSERT_TRUE(refusal);
   EXPECT_NE(refusal->find("classic RFC library"), std::string::npos);
   EXPECT_TRUE(parameters.empty());
@@ -95,10 +94,12 @@ TEST(NetWeaverLogonParameters, PerDestinationBlocks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    LogonTexts t = texts();
-    t.destination = c.destination;
+    LogonPlan p = plan();
+    p.destination = c.destination;
+    p.route = LogonRoute::kDestinationFile;
+    p.file = {"SapRfc.X", c.content};
     LogonParameters parameters;
-    LogonRefusal refusal = destination_logon_parameters(t, {"SapRfc.X", c.content}, parameters);
+    LogonRefusal refusal = netweaver_logon_parameters(p, parameters);
     EXPECT_EQ(refusal.value_or(""), c.refusal);
     EXPECT_EQ(parameters, c.expected);
   }

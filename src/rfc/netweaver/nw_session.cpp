@@ -40,6 +40,13 @@ ProcessWide& process_wide() {
 
 NetWeaverFunctions& api() { return bound_netweaver_functions(); }
 
+// A NetWeaver library loaded from `file`, of the release `release`.
+RfcLibraryIdentity identity_of(const std::string& file, const std::string& release) {
+  return {std::string(kNetWeaverApiName), file,
+          "NetWeaver RFC, " + (release.empty() ? std::string("release unknown") : release),
+          "the library's dev_rfc.log"};
+}
+
 // A turn of the process-wide lock when the release needs one.
 std::unique_lock<std::mutex> turn_if_needed(bool needed) {
   if (!needed) return {};
@@ -60,7 +67,7 @@ void mark_looked_up(const std::string& key) {
 // The logon parameters that name the system a connection reaches (never the
 // credentials): the library keeps the interfaces it looked up per system. Two
 // names of one system count as two systems, which costs a turn at most.
-std::string logon_target(const LogonParameters& parameters) {
+std::string system_key(const LogonParameters& parameters) {
   static constexpr std::string_view kTargetNames[] = {"ASHOST", "SYSNR", "MSHOST", "MSSERV",
                                                       "R3NAME", "SYSID", "GROUP",  "SAPROUTER"};
   std::string target;
@@ -94,19 +101,12 @@ class NetWeaverSession : public SapSession {
   explicit NetWeaverSession(RunOptions options) : options_(std::move(options)) {}
   ~NetWeaverSession() override { close(); }
 
-  void log_on(const LogonTexts& texts) override {
+  Failure log_on(const LogonPlan& plan) override {
     LogonParameters parameters;
-    if ((refusal_ = direct_logon_parameters(texts, parameters))) return;
+    // The library's review refused what this would refuse: no logon then.
+    if (netweaver_logon_parameters(plan, parameters)) return std::nullopt;
     open(parameters);
-  }
-
-  // Never asked: this library reads per-destination files directly.
-  void log_on(const std::string&) override {}
-
-  void log_on(const LogonTexts& texts, const DestinationFile& file) override {
-    LogonParameters parameters;
-    if ((refusal_ = destination_logon_parameters(texts, file, parameters))) return;
-    open(parameters);
+    return std::nullopt;
   }
 
   bool is_open() const override { return connection_ != nullptr; }
@@ -152,10 +152,7 @@ class NetWeaverSession : public SapSession {
     return std::nullopt;
   }
 
-  std::string failure_hint() const override {
-    if (refusal_) return " - " + *refusal_;
-    return netweaver_hint(error_);
-  }
+  std::string failure_hint() const override { return netweaver_hint(error_); }
 
   void close() override {
     if (!connection_) return;
@@ -175,7 +172,7 @@ class NetWeaverSession : public SapSession {
     for (std::size_t i = 0; i < texts.size(); i += 2)
       list.push_back({texts[i].c_str(), texts[i + 1].c_str()});
     tried_ = true;
-    target_ = logon_target(parameters);
+    system_ = system_key(parameters);
     logon_error_ = RFC_ERROR_INFO{};
     {
       auto turn = turn_if_needed(process_wide().one_at_a_time);
@@ -201,7 +198,7 @@ class NetWeaverSession : public SapSession {
     const std::u16string name16 = utf16_from_text(name);
     nwrfc::RFC_FUNCTION_DESC_HANDLE description = nullptr;
     {
-      const std::string key = target_ + "\n" + std::string(name);
+      const std::string key = system_ + "\n" + std::string(name);
       auto turn = turn_if_needed(process_wide().one_at_a_time && !looked_up(key));
       description = api().get_function_desc(connection_, name16.c_str(), &error);
       if (description) mark_looked_up(key);
@@ -269,9 +266,8 @@ class NetWeaverSession : public SapSession {
 
   const RunOptions options_;
   nwrfc::RFC_CONNECTION_HANDLE connection_ = nullptr;
-  std::string target_;  // logon_target() of the connection
+  std::string system_;  // system_key() of the connection
   bool tried_ = false;
-  LogonRefusal refusal_;
   RFC_ERROR_INFO logon_error_{};
   RFC_ERROR_INFO error_{};
 };
@@ -279,10 +275,16 @@ class NetWeaverSession : public SapSession {
 class NetWeaverLibrary : public RfcLibrary {
  public:
   RfcLibraryIdentity identity() const override {
-    return {std::string(kNetWeaverApiName), api().file, process_wide().release};
+    return identity_of(api().file, process_wide().release);
   }
-  DestinationFileUse destination_file_use() const override {
-    return DestinationFileUse::kReadDirectly;
+  PlanReview review(const LogonPlan& plan) const override {
+    PlanReview review;
+    if (plan.route == LogonRoute::kDestinationFile) {
+      review.file_use = "its DEST= block read directly; the logon goes through RfcOpenConnection";
+    }
+    LogonParameters parameters;
+    review.refusal = netweaver_logon_parameters(plan, parameters);
+    return review;
   }
   // The API has no error handler: every failure is a return code.
   void install_error_handler(const RunOptions*) override {}
@@ -313,7 +315,7 @@ Failure bind_netweaver_library(void* library, const std::string& name,
     return "Error 1090: RFC-Library " + name + " cannot read sapnwrfc.ini from " + ini_folder +
            netweaver_hint(error) + "...";
   }
-  identity = {std::string(kNetWeaverApiName), functions.file, release};
+  identity = identity_of(functions.file, release);
   if (bind) {
     bound_netweaver_functions() = functions;
     process_wide().release = release;

@@ -1,5 +1,7 @@
 // SAP's NetWeaver RFC API beneath the seam (rfc/sap_session.h): a session is
-// one RfcOpenConnection, its calls look the two function modules' interfaces
+// one RfcOpenConnection with the logon parameters made from the plan
+// (rfc/netweaver/nw_parameters.h; the library's review refuses a plan they
+// cannot carry), its calls look the two function modules' interfaces
 // up in the system and read the results by field and table name; its failure
 // hint is one line of the library's error record. Texts come as UTF-16 and
 // go up as UTF-8. The API has no error handler and writes no trace the sensor

@@ -143,15 +143,14 @@ class NetWeaverSessionTest : public ::testing::Test {
 
   std::unique_ptr<SapSession> logged_on() {
     std::unique_ptr<SapSession> session = library_->new_session(parse_run_options(""));
-    LogonTexts texts;
-    texts.destination = "BIN";
-    texts.hostname = "sapbin01";
-    texts.sysnr = 2;
-    texts.client = "100";
-    texts.user = "MONITOR     ";
-    texts.plain_user = "MONITOR";
-    texts.plain_password = "p\xE4ss";  // Latin-1 in the profile
-    session->log_on(texts);
+    LogonPlan plan;
+    plan.destination = "BIN";
+    plan.hostname = "sapbin01";
+    plan.sysnr = 2;
+    plan.client = "100";
+    plan.user = "MONITOR";
+    plan.password = "p\xE4ss";  // Latin-1 in the profile
+    EXPECT_FALSE(session->log_on(plan));
     return session;
   }
 
@@ -224,25 +223,48 @@ TEST_F(NetWeaverSessionTest, EachFailureItsMessageAndTheHandlesGiven) {
   }
 }
 
-TEST_F(NetWeaverSessionTest, HintsOfARefusedAndOfAnUntriedLogon) {
+TEST_F(NetWeaverSessionTest, HintOfARefusedLogon) {
   fake.refuse_logon = true;
   std::unique_ptr<SapSession> session = logged_on();
   EXPECT_FALSE(session->is_open());
   EXPECT_EQ(session->logon_failure().kind, LogonFailureKind::kRefused);
   EXPECT_EQ(session->failure_hint(), " - Name or password is incorrect (repeat logon)");
+}
 
-  fake.refuse_logon = false;
-  fake.open_connections = 0;
-  std::unique_ptr<SapSession> r2 = library_->new_session(parse_run_options(""));
-  LogonTexts texts;
-  texts.cpic = true;
-  r2->log_on(texts);
-  EXPECT_FALSE(r2->is_open());
-  EXPECT_EQ(fake.open_connections, 0);
-  EXPECT_EQ(r2->logon_failure().kind, LogonFailureKind::kOther);
-  EXPECT_EQ(r2->failure_hint(),
-            " - R/2 logons (mode R/2) need the classic RFC library; the NetWeaver RFC library "
-            "has none");
+// What the library cannot carry its review refuses, and a session handed
+// such a plan all the same does not log on.
+TEST_F(NetWeaverSessionTest, ReviewRefusesWhatTheLibraryCannotCarry) {
+  struct Case {
+    const char* what;
+    LogonRoute route;
+    std::string file;
+    std::string refusal, file_use;
+  } cases[] = {
+      {"R/2", LogonRoute::kGateway, "",
+       "R/2 logons (mode R/2) need the classic RFC library; the NetWeaver RFC library has none",
+       ""},
+      {"no block", LogonRoute::kDestinationFile, "DEST=OTHER\nASHOST=h\n",
+       "SapRfc.BIN has no block DEST=BIN",
+       "its DEST= block read directly; the logon goes through RfcOpenConnection"},
+      {"a block", LogonRoute::kDestinationFile, "DEST=BIN\nASHOST=h\n", "",
+       "its DEST= block read directly; the logon goes through RfcOpenConnection"},
+      {"a host", LogonRoute::kHost, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogonPlan plan;
+    plan.destination = "BIN";
+    plan.route = c.route;
+    plan.file = {"SapRfc.BIN", c.file};
+    const PlanReview review = library_->review(plan);
+    EXPECT_EQ(review.refusal.value_or(""), c.refusal);
+    EXPECT_EQ(review.file_use, c.file_use);
+    EXPECT_FALSE(review.stop);
+    fake.open_connections = 0;
+    std::unique_ptr<SapSession> session = library_->new_session(parse_run_options(""));
+    EXPECT_FALSE(session->log_on(plan));
+    EXPECT_EQ(fake.open_connections, c.refusal.empty() ? 1 : 0);
+  }
 }
 
 TEST_F(NetWeaverSessionTest, LogonsTakeTurnsWhenTheReleaseIsUnknown) {

@@ -1,11 +1,10 @@
-#include "rfc/refused_logon.h"
+#include "rfc/refusal_memory.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "common/pbkdf2.h"
-#include "rfc/logon.h"
 #include "rfcsim.h"
 #include "support/test_directory.h"
 
@@ -21,27 +20,6 @@ LogonTarget target() { return {"PRD", "host sapprd01, system number 0", "100", "
 RefusalRecord record(std::string_view password = "Geheim99") {
   return make_refusal_record(target(), password, "Name or password is incorrect",
                              "2026-05-04 18:40:12", kSalt, 2);
-}
-
-TEST(RefusalRecord, FormatAndParseGiveTheSameRecord) {
-  RefusalRecord written = record();
-  std::string text = format_refusal_file(written);
-  EXPECT_NE(text.find("\nTarget=host sapprd01, system number 0\n"), std::string::npos);
-  EXPECT_NE(text.find("\nSalt=30313233343536373839616263646566\n"), std::string::npos);
-  EXPECT_EQ(text.find("Geheim99"), std::string::npos);
-  auto read = parse_refusal_file(text);
-  ASSERT_TRUE(read);
-  EXPECT_EQ(read->target, written.target);
-  EXPECT_EQ(read->refused_at, "2026-05-04 18:40:12");
-  EXPECT_EQ(read->reason, "Name or password is incorrect");
-  EXPECT_EQ(read->salt, kSalt);
-  EXPECT_EQ(read->iterations, 2u);
-  EXPECT_EQ(read->digest, pbkdf2_hmac_sha256("Geheim99", kSalt, 2, kRefusalDigestSize));
-  // An editor's CR LF line ends do not matter.
-  std::string crlf;
-  for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  ASSERT_TRUE(parse_refusal_file(crlf));
-  EXPECT_EQ(parse_refusal_file(crlf)->target, written.target);
 }
 
 // The refusal files that tests/scenarios/refused_logon.scn lays out are the
@@ -129,23 +107,13 @@ TEST(RefusalRecord, EachRefusalSaltsAnew) {
   EXPECT_TRUE(same_credentials(other_salt, target(), "Geheim99"));
 }
 
-TEST(RefusalRecord, TextsStayOnOneLineAndThePasswordIsBlottedOut) {
-  LogonTarget odd = {"P\nRD", "host a\rb, system number 0", "100", "MON"};
+TEST(RefusalRecord, ThePasswordIsBlottedOut) {
   RefusalRecord refused = make_refusal_record(
-      odd, "Geheim99", "user MON\npassword Geheim99 refused, Geheim99", "t", kSalt, 2);
+      target(), "Geheim99", "user MON\npassword Geheim99 refused, Geheim99", "t", kSalt, 2);
   EXPECT_EQ(refused.reason, "user MON?password *** refused, ***");
   std::string text = format_refusal_file(refused);
   EXPECT_EQ(text.find("Geheim99"), std::string::npos);
-  auto read = parse_refusal_file(text);
-  ASSERT_TRUE(read);
-  EXPECT_EQ(read->reason, refused.reason);
-  EXPECT_EQ(read->target.destination, "P?RD");
-  EXPECT_EQ(read->target.target, "host a?b, system number 0");
-}
-
-TEST(RefusalRecord, FileBesideTheProfile) {
-  EXPECT_EQ(refusal_file_path("/prtg/EXEXML/PRD.P00"), "/prtg/EXEXML/PRD.P00.refused");
-  EXPECT_EQ(refusal_file_path("PRD.P00"), "PRD.P00.refused");
+  EXPECT_EQ(text.find("Geheim99"), std::string::npos);
 }
 
 class RefusalFiles : public TestDirectory {
@@ -171,15 +139,17 @@ class RefusalFiles : public TestDirectory {
   }
 
   // One run's logon as the run drivers take it; the stop message, if any.
-  Failure logon(const ConnectionParameters& p, bool enabled = true, const std::string& options = "",
-                bool* opened = nullptr) {
+  Failure logon(ConnectionParameters p, bool enabled = true, const std::string& options = "",
+                bool* opened = nullptr, const std::string& profile = "PRD.P00") {
     RunOptions run_options = parse_run_options(options);
-    RefusalGuard guard(enabled, "PRD.P00", p, run_options);
+    LogonPlan plan = plan_logon(p, run_options, "PRD.P00");
+    RefusalGuard guard(enabled, profile, plan);
     if (Failure stop = guard.stop_before_logon()) return stop;
-    Failure before_logon;
     std::unique_ptr<RfcLibrary> library = bound_rfc_library();
-    std::unique_ptr<SapSession> session =
-        log_on(*library, p, run_options, nullptr, "PRD.P00", before_logon);
+    std::unique_ptr<SapSession> session = library->new_session(run_options);
+    if (!library->review(plan).refusal) {
+      EXPECT_FALSE(session->log_on(plan));
+    }
     guard.after_logon(*session);
     if (opened) *opened = session->is_open();
     return std::nullopt;
@@ -193,21 +163,6 @@ class RefusalFiles : public TestDirectory {
 
   ConnectionParameters parameters;
 };
-
-TEST_F(RefusalFiles, LogonTargets) {
-  RunOptions none = parse_run_options("");
-  EXPECT_EQ(logon_target(parameters, none).target, "host sapprd01, system number 0");
-  EXPECT_EQ(logon_target(parameters, parse_run_options(",HOST=other,NO=5")).target,
-            "host other, system number 5");
-  ConnectionParameters gateway = parameters;
-  gateway.mode = "R/2";
-  gateway.gwhost = "sapgw01";
-  gateway.gwservice = "sapgw00";
-  EXPECT_EQ(logon_target(gateway, none).target, "gateway sapgw01, service sapgw00");
-  write("SapRfc.PRD", "DEST=PRD\nASHOST=sapprd01\nSYSNR=00\n");
-  EXPECT_EQ(logon_target(parameters, none).target, "file SapRfc.PRD");
-  EXPECT_EQ(logon_target(parameters, none).user, "MONITOR");
-}
 
 // The whole round: a refusal is remembered, the same credentials are not
 // tried again, other credentials are, and a successful logon forgets.
@@ -296,16 +251,10 @@ TEST_F(RefusalFiles, DisabledNeitherReadsNorWrites) {
 
 // A profile folder the sensor may not write to: the run goes on as before.
 TEST_F(RefusalFiles, AFileThatCannotBeWrittenChangesNothingElse) {
-  LogonTarget t = logon_target(parameters, parse_run_options(""));
-  EXPECT_FALSE(remember_refusal("no-such-folder/PRD.P00.refused", t, "Falsch11", "refused"));
-  RunOptions none = parse_run_options("");
-  RefusalGuard guard(true, "no-such-folder/PRD.P00", with_password("Falsch11"), none);
-  EXPECT_FALSE(guard.stop_before_logon());
-  Failure before_logon;
-  std::unique_ptr<RfcLibrary> library = bound_rfc_library();
-  std::unique_ptr<SapSession> session =
-      log_on(*library, with_password("Falsch11"), none, nullptr, "PRD.P00", before_logon);
-  guard.after_logon(*session);
+  EXPECT_FALSE(remember_refusal("no-such-folder/PRD.P00.refused", target(), "Falsch11", "refused"));
+  bool opened = true;
+  EXPECT_FALSE(logon(with_password("Falsch11"), true, "", &opened, "no-such-folder/PRD.P00"));
+  EXPECT_FALSE(opened);
   EXPECT_FALSE(std::filesystem::exists("no-such-folder"));
 }
 

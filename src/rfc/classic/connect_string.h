@@ -1,4 +1,4 @@
-// The connect string of a logon through a per-destination file:
+// The connect string of a classic logon through a per-destination file:
 // "CLIENT=c USER=u PASSWD=p LANG=D DEST=d", user and password unpadded.
 //
 // The string has no quoting: a value ends at the first blank, and a library
@@ -13,19 +13,18 @@
 #include <string_view>
 
 #include "common/failure.h"
-#include "profiles/connection_parameters.h"
+#include "rfc/logon_plan.h"
 
 namespace kestrovan {
 
-std::string make_connect_string(const ConnectionParameters& parameters);
+std::string make_connect_string(const LogonPlan& plan);
 
 // True when the connect string carries `value` unchanged as one field.
 bool fits_connect_string(std::string_view value);
 
 // Error 1062 for the first of CLIENT, USER, PASSWD and DEST that does not
-// fit, naming the field, the profile and the per-destination file `ini`;
+// fit, naming the field, the plan's profile and its per-destination file;
 // nothing when all fit.
-Failure connect_string_fault(const ConnectionParameters& parameters,
-                             const std::string& profile_name, const std::string& ini);
+Failure connect_string_fault(const LogonPlan& plan);
 
 }  // namespace kestrovan

@@ -1,12 +1,15 @@
-#include "rfc/connect_string.h"
+#include "rfc/classic/connect_string.h"
 
 #include <gtest/gtest.h>
 
 namespace kestrovan {
 namespace {
 
-ConnectionParameters parameters() {
-  ConnectionParameters p;
+LogonPlan plan() {
+  LogonPlan p;
+  p.profile_name = "PRD.P00";
+  p.route = LogonRoute::kDestinationFile;
+  p.file.name = "SapRfc.BIN";
   p.destination = "BIN";
   p.client = "100";
   p.user = "ABC";
@@ -15,37 +18,36 @@ ConnectionParameters parameters() {
 }
 
 TEST(ConnectString, UnpaddedAndUnquoted) {
-  EXPECT_EQ(make_connect_string(parameters()),
-            "CLIENT=100 USER=ABC PASSWD=Geheim99 LANG=D DEST=BIN");
-  EXPECT_FALSE(connect_string_fault(parameters(), "PRD.P00", "SapRfc.BIN"));
-  ConnectionParameters printable = parameters();
+  EXPECT_EQ(make_connect_string(plan()), "CLIENT=100 USER=ABC PASSWD=Geheim99 LANG=D DEST=BIN");
+  EXPECT_FALSE(connect_string_fault(plan()));
+  LogonPlan printable = plan();
   printable.password = "!#$%&()*+,-./:;<>?@[\\]^_`{|}~";
-  EXPECT_FALSE(connect_string_fault(printable, "PRD.P00", "SapRfc.BIN"));
+  EXPECT_FALSE(connect_string_fault(printable));
 }
 
 // A value the string cannot carry is refused before the logon, naming the
 // field and the profile, never the value.
 TEST(ConnectString, ValuesItCannotCarry) {
   struct Row {
-    std::string ConnectionParameters::*field;
+    std::string LogonPlan::*field;
     const char* name;
     std::string value;
   };
   const Row rows[] = {
-      {&ConnectionParameters::password, "PASSWD", "x USER=Secret7"},
-      {&ConnectionParameters::password, "PASSWD", "pa=ss"},
-      {&ConnectionParameters::password, "PASSWD", "it's"},
-      {&ConnectionParameters::password, "PASSWD", "say\"so"},
-      {&ConnectionParameters::password, "PASSWD", "tab\there"},
-      {&ConnectionParameters::password, "PASSWD", "del\x7f"},
-      {&ConnectionParameters::user, "USER", "MON ITOR"},
-      {&ConnectionParameters::client, "CLIENT", "1=0"},
-      {&ConnectionParameters::destination, "DEST", "B'N"},
+      {&LogonPlan::password, "PASSWD", "x USER=Secret7"},
+      {&LogonPlan::password, "PASSWD", "pa=ss"},
+      {&LogonPlan::password, "PASSWD", "it's"},
+      {&LogonPlan::password, "PASSWD", "say\"so"},
+      {&LogonPlan::password, "PASSWD", "tab\there"},
+      {&LogonPlan::password, "PASSWD", "del\x7f"},
+      {&LogonPlan::user, "USER", "MON ITOR"},
+      {&LogonPlan::client, "CLIENT", "1=0"},
+      {&LogonPlan::destination, "DEST", "B'N"},
   };
   for (const Row& row : rows) {
-    ConnectionParameters p = parameters();
+    LogonPlan p = plan();
     p.*row.field = row.value;
-    Failure fault = connect_string_fault(p, "PRD.P00", "SapRfc.BIN");
+    Failure fault = connect_string_fault(p);
     ASSERT_TRUE(fault) << row.value;
     EXPECT_EQ(fault->rfind("Error 1062: Logon through SapRfc.BIN refused: " +
                                std::string(row.name) + " in Profile PRD.P00 holds ",

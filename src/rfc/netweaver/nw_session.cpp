@@ -154,6 +154,7 @@ class NetWeaverSession : public SapSession {
 
   std::string failure_hint() const override {
     if (refusal_) return " - " + *refusal_;
+    if (!failed_lookup_.empty()) return lookup_failure_hint(error_, failed_lookup_);
     return netweaver_hint(error_);
   }
 
@@ -187,10 +188,12 @@ class NetWeaverSession : public SapSession {
   }
 
   // Takes what the library answered with `code` into the session: the error
-  // record for the hint; a connection the library ended is forgotten, never
-  // closed again.
-  void failed(const RFC_ERROR_INFO& error) {
+  // record for the hint, and the function module when its interface lookup
+  // failed (empty for any other step); a connection the library ended is
+  // forgotten, never closed again.
+  void failed(const RFC_ERROR_INFO& error, std::string_view lookup = {}) {
     error_ = error;
+    failed_lookup_ = lookup;
     if (connection_ended(error.code)) connection_ = nullptr;
   }
 
@@ -207,7 +210,7 @@ class NetWeaverSession : public SapSession {
       if (description) mark_looked_up(key);
     }
     if (!description) {
-      failed(error);
+      failed(error, name);
       return lookup_failure_message(error);
     }
     function.handle() = api().create_function(description, &error);
@@ -274,6 +277,7 @@ class NetWeaverSession : public SapSession {
   LogonRefusal refusal_;
   RFC_ERROR_INFO logon_error_{};
   RFC_ERROR_INFO error_{};
+  std::string failed_lookup_;  // the function module of error_'s failed lookup
 };
 
 class NetWeaverLibrary : public RfcLibrary {

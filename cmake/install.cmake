@@ -3,7 +3,8 @@
 #   cmake --install build/native --prefix /opt/kestrovan
 #     bin/Kestrovan, bin/kestrovan-passwd
 #     share/kestrovan/examples/...       profile, listings, settings, landscape
-#     share/doc/Kestrovan/...            the administrator's README and guide
+#     share/doc/Kestrovan/...            the administrator's README and guide,
+#                                        and SAP-user.md
 #
 # On Windows (the mingw builds) everything lands flat in one folder, as it goes
 # into PRTG's "Custom Sensors\EXEXML" folder, and `cpack` packs it as a ZIP:
@@ -12,7 +13,9 @@
 # sensor reads LF and CR LF alike.
 #
 # The README installed is the administrator's (docs/README-admin.md), not the
-# repository's README.md, which is for developers.
+# repository's README.md, which is for developers. SAP-user.md, the page for
+# the SAP Basis team, is the guide's chapter between its "SAP-user.md" marks,
+# taken out at build time (guide_chapter.cmake): the guide is its one source.
 include(GNUInstallDirs)
 
 set(KESTROVAN_EXAMPLES
@@ -23,6 +26,18 @@ set(KESTROVAN_EXAMPLES
   ${PROJECT_SOURCE_DIR}/examples/Kestrovan.ini)
 set(KESTROVAN_ADMIN_README ${PROJECT_SOURCE_DIR}/docs/README-admin.md)
 set(KESTROVAN_GUIDE ${PROJECT_SOURCE_DIR}/docs/guide.md)
+
+# The guide's chapter as its own file, in `folder`, with CR LF line ends when
+# `crlf` is ON; appends the file to the list named `list`.
+function(kestrovan_sap_user folder crlf list)
+  set(page ${folder}/SAP-user.md)
+  add_custom_command(OUTPUT ${page}
+    COMMAND ${CMAKE_COMMAND} -DIN=${KESTROVAN_GUIDE} -DOUT=${page} -DNAME=SAP-user.md
+            -DCRLF=${crlf} -P ${PROJECT_SOURCE_DIR}/cmake/guide_chapter.cmake
+    DEPENDS ${KESTROVAN_GUIDE} ${PROJECT_SOURCE_DIR}/cmake/guide_chapter.cmake
+    VERBATIM)
+  set(${list} ${${list}} ${page} PARENT_SCOPE)
+endfunction()
 
 if(WIN32)
   # CR LF copies of the text files, made at build time from the sources.
@@ -43,6 +58,7 @@ if(WIN32)
   endforeach()
   kestrovan_crlf_copy(${KESTROVAN_ADMIN_README} ${crlf_folder}/README.md crlf_docs)
   kestrovan_crlf_copy(${KESTROVAN_GUIDE} ${crlf_folder}/guide.md crlf_docs)
+  kestrovan_sap_user(${crlf_folder} ON crlf_docs)
   add_custom_target(kestrovan_crlf_texts ALL DEPENDS ${crlf_examples} ${crlf_docs})
 
   install(TARGETS Kestrovan kestrovan-passwd RUNTIME DESTINATION .)
@@ -61,6 +77,12 @@ else()
   install(FILES ${KESTROVAN_EXAMPLES} DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrovan/examples)
   install(FILES ${KESTROVAN_ADMIN_README} DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME README.md)
   install(FILES ${KESTROVAN_GUIDE} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # Also what the sentence-length test reads (KESTROVAN_SAP_USER).
+  set(sap_user)
+  kestrovan_sap_user(${CMAKE_BINARY_DIR}/docs OFF sap_user)
+  set(KESTROVAN_SAP_USER ${sap_user})
+  add_custom_target(kestrovan_sap_user_page ALL DEPENDS ${KESTROVAN_SAP_USER})
+  install(FILES ${KESTROVAN_SAP_USER} DESTINATION ${CMAKE_INSTALL_DOCDIR})
   set(CPACK_GENERATOR TGZ)
 endif()
 set(CPACK_PACKAGE_NAME Kestrovan)

@@ -1,6 +1,6 @@
 // What the NetWeaver RFC library hands back as text: any UTF-16 becomes valid
 // UTF-8, and any error record (texts terminated or filling their fields)
-// gives a hint of one line within its limit.
+// gives a hint of one line within its limit, also as a failed lookup's.
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -51,10 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   nwrfc::RFC_ERROR_INFO error;
   std::memset(&error, 0, sizeof error);
   std::memcpy(&error, data, size < sizeof error ? size : sizeof error);
-  const std::string hint = kestrovan::netweaver_hint(error);
-  fuzz::check(hint.rfind(" - ", 0) == 0, "hint without its start");
-  fuzz::check(hint.size() <= 3 + kestrovan::kNetWeaverHintLimit, "hint beyond its limit");
-  fuzz::check(hint.find_first_of("\r\n") == std::string::npos, "hint of more than one line");
-  fuzz::check(valid_utf8(hint), "hint is not UTF-8");
+  for (const std::string& hint : {kestrovan::netweaver_hint(error),
+                                  kestrovan::lookup_failure_hint(error, "DB02_DB4_GET_INFO")}) {
+    fuzz::check(hint.rfind(" - ", 0) == 0, "hint without its start");
+    fuzz::check(hint.size() <= 3 + kestrovan::kNetWeaverHintLimit, "hint beyond its limit");
+    fuzz::check(hint.find_first_of("\r\n") == std::string::npos, "hint of more than one line");
+    fuzz::check(valid_utf8(hint), "hint is not UTF-8");
+  }
   return 0;
 }

@@ -8,7 +8,8 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$1" --prefix "$prefix" >/dev/null || { echo "FAIL: install"; exit 1; }
 failures=0
 for file in bin/Kestrovan bin/kestrovan-passwd share/doc/Kestrovan/guide.md \
-    share/doc/Kestrovan/README.md share/kestrovan/examples/PRD.P00 \
+    share/doc/Kestrovan/README.md share/doc/Kestrovan/SAP-user.md \
+    share/kestrovan/examples/PRD.P00 \
     share/kestrovan/examples/SapSim.ini share/kestrovan/examples/Tallisan.Prf \
     "share/kestrovan/examples/SAP Tallisan.Gbl" share/kestrovan/examples/Kestrovan.ini; do
   [ -f "$prefix/$file" ] || { echo "FAIL: $file not installed"; failures=$((failures + 1)); }
@@ -20,5 +21,15 @@ if [ -f "$readme" ] && ! cmp -s "$readme" "$(dirname "$0")/../docs/README-admin.
   echo "FAIL: the installed README.md is not docs/README-admin.md"
   failures=$((failures + 1))
 fi
-[ "$failures" -eq 0 ] && echo "install: programs, examples and documents in place, the administrator's README"
+# The page for the SAP Basis team: the guide's chapter, with LF line ends.
+page=$prefix/share/doc/Kestrovan/SAP-user.md
+if [ -f "$page" ]; then
+  "$(dirname "$0")/sap_user_page_check.sh" "$page" "$(dirname "$0")/../docs/guide.md"
+  failures=$((failures + $?))
+  if grep -q "$(printf '\r')" "$page"; then
+    echo "FAIL: the installed SAP-user.md has CR line ends"
+    failures=$((failures + 1))
+  fi
+fi
+[ "$failures" -eq 0 ] && echo "install: programs, examples and documents in place, the administrator's README, the guide's SAP-user.md"
 exit "$failures"

@@ -1,8 +1,9 @@
 #!/bin/sh
 # A Windows release archive holds what an administrator needs, its programs
 # are of the archive's bitness, and both carry their version resource. Its
-# README is the administrator's, not the developer's, and its text files
-# have CR LF line ends (Notepad) and no lone LF.
+# README is the administrator's, not the developer's, its SAP-user.md the
+# guide's chapter for the SAP Basis team, and its text files have CR LF line
+# ends (Notepad) and no lone LF.
 #   package_test.sh ARCHIVE.zip x64|x86 VERSION
 set -u
 sources=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,6 +17,7 @@ Kestrovan.exe
 kestrovan-passwd.exe
 README.md
 guide.md
+SAP-user.md
 examples/PRD.P00
 examples/SapSim.ini
 examples/Tallisan.Prf
@@ -68,6 +70,14 @@ if grep -q 'scripts/test' "$readme"; then
   echo "FAIL: README.md holds developer material (scripts/test)"
   failures=$((failures + 1))
 fi
+page=$(find "$work" -name SAP-user.md)
+if [ -z "$page" ]; then
+  echo "FAIL: no SAP-user.md"
+  failures=$((failures + 1))
+else
+  "$sources/tests/sap_user_page_check.sh" "$page" "$sources/docs/guide.md"
+  failures=$((failures + $?))
+fi
 # Every line end CR LF: as many lines end in CR as there are line feeds.
 cr=$(printf '\r')
 texts=$(cd "$work" && find . -type f \( -name '*.md' -o -path '*/examples/*' \) | sort)
@@ -83,5 +93,5 @@ if [ -s "$work/line_ends" ]; then
   cat "$work/line_ends"
   failures=$((failures + $(wc -l < "$work/line_ends")))
 fi
-[ "$failures" -eq 0 ] && echo "package $bitness: $(echo "$listing" | wc -l) files as expected, $bitness programs, version resource present, administrator's README, CR LF text files"
+[ "$failures" -eq 0 ] && echo "package $bitness: $(echo "$listing" | wc -l) files as expected, $bitness programs, version resource present, administrator's README, the guide's SAP-user.md, CR LF text files"
 exit "$failures"

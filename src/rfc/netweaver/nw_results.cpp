@@ -117,6 +117,13 @@ std::string netweaver_hint(const nwrfc::RFC_ERROR_INFO& error) {
   return " - " + std::string(whole_utf8_prefix(line, kNetWeaverHintLimit));
 }
 
+std::string lookup_failure_hint(const nwrfc::RFC_ERROR_INFO& error, std::string_view function) {
+  if (trim_blanks(text_of(error.key)) != kFunctionNotFoundKey) return netweaver_hint(error);
+  // The name is one of the sensor's own function modules: short, ASCII.
+  return " - function module " + std::string(function) + " does not exist in this system (" +
+         std::string(kFunctionNotFoundKey) + ")";
+}
+
 bool needs_one_logon_at_a_time(unsigned major, unsigned /*minor*/, unsigned patch_level) {
   // Some releases count 7.50 as 750: the same number, a tenth.
   const unsigned release = major < 1000 ? major * 10 : major;

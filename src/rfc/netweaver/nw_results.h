@@ -1,12 +1,13 @@
 // What the NetWeaver RFC library's answers mean for the sensor: the message
 // of a failed call or interface lookup, whether the library has closed the
 // connection itself, why a logon failed, the one-line hint taken from its
-// error record, and whether its release needs logons and first lookups made
-// one at a time.
+// error record (in plain words for a function module the system lacks), and
+// whether its release needs logons and first lookups made one at a time.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "nwrfc_api.h"
 #include "rfc/logon_failure.h"
@@ -39,6 +40,15 @@ LogonFailure classify_netweaver_logon(const nwrfc::RFC_ERROR_INFO& error);
 // "ERROR" without that word (what a network failure says happened), else its
 // first line; `key` when `message` is empty; cut at a whole character.
 std::string netweaver_hint(const nwrfc::RFC_ERROR_INFO& error);
+
+// The key of a lookup refused because the system has no such function module.
+inline constexpr std::string_view kFunctionNotFoundKey = "FU_NOT_FOUND";
+
+// The hint of a failed interface lookup of `function`: in plain words, with
+// the key, when the system has no such function module (key FU_NOT_FOUND,
+// whatever the code: " - function module X does not exist in this system
+// (FU_NOT_FOUND)"); otherwise netweaver_hint().
+std::string lookup_failure_hint(const nwrfc::RFC_ERROR_INFO& error, std::string_view function);
 
 // Whether a release RfcGetVersion reports (major 7500 and patch level for
 // 7.50; 7200 for 7.20) may crash when threads log on or look interfaces up

@@ -110,6 +110,36 @@ TEST(NetWeaverResults, HintIsCutAtAWholeCharacter) {
   EXPECT_EQ(hint, " - " + std::string(kNetWeaverHintLimit - 1, 'a'));
 }
 
+TEST(NetWeaverResults, ALookupOfAFunctionModuleTheSystemLacksSaysSoInPlainWords) {
+  const std::string plain =
+      " - function module DB02_DB4_GET_INFO does not exist in this system (FU_NOT_FOUND)";
+  const std::u16string library_text = u"ID:FL Type:E Number:046 DB02_DB4_GET_INFO";
+  struct Case {
+    const char* what;
+    RFC_ERROR_INFO info;
+    std::string hint;
+  } cases[] = {
+      {"the library's answer", error(RFC_ABAP_EXCEPTION, u"FU_NOT_FOUND", library_text), plain},
+      // Before 7.50 patch level 8 the code may be RFC_OK; the key still says it.
+      {"code RFC_OK", error(RFC_OK, u"FU_NOT_FOUND", library_text), plain},
+      {"no message", error(RFC_ABAP_EXCEPTION, u"FU_NOT_FOUND"), plain},
+      {"a key with blanks around it", error(RFC_ABAP_EXCEPTION, u" FU_NOT_FOUND "), plain},
+      {"another key: the library's text",
+       error(RFC_ABAP_RUNTIME_FAILURE, u"RFC_NO_AUTHORITY",
+             u"User MONITOR has no RFC authorization for function group RFC_METADATA."),
+       " - User MONITOR has no RFC authorization for function group RFC_METADATA."},
+      {"a key that only starts like it", error(RFC_ABAP_EXCEPTION, u"FU_NOT_FOUND_2"),
+       " - FU_NOT_FOUND_2"},
+      {"no key, no text", error(RFC_OK), " - no text from the RFC library (code 0)"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(lookup_failure_hint(c.info, "DB02_DB4_GET_INFO"), c.hint) << c.what;
+  // The module named is the one looked up, not one read from the text.
+  EXPECT_EQ(lookup_failure_hint(error(RFC_ABAP_EXCEPTION, u"FU_NOT_FOUND", library_text),
+                                "RFC_SYSTEM_INFO"),
+            " - function module RFC_SYSTEM_INFO does not exist in this system (FU_NOT_FOUND)");
+}
+
 TEST(NetWeaverResults, LogonFailureKinds) {
   EXPECT_EQ(classify_netweaver_logon(error(RFC_LOGON_FAILURE, u"K", u"refused")).kind,
             LogonFailureKind::kRefused);

@@ -152,7 +152,10 @@ class NetWeaverSession : public SapSession {
     return std::nullopt;
   }
 
-  std::string failure_hint() const override { return netweaver_hint(error_); }
+  std::string failure_hint() const override {
+    if (!failed_lookup_.empty()) return lookup_failure_hint(error_, failed_lookup_);
+    return netweaver_hint(error_);
+  }
 
   void close() override {
     if (!connection_) return;
@@ -184,10 +187,12 @@ class NetWeaverSession : public SapSession {
   }
 
   // Takes what the library answered with `code` into the session: the error
-  // record for the hint; a connection the library ended is forgotten, never
-  // closed again.
-  void failed(const RFC_ERROR_INFO& error) {
+  // record for the hint, and the function module when its interface lookup
+  // failed (empty for any other step); a connection the library ended is
+  // forgotten, never closed again.
+  void failed(const RFC_ERROR_INFO& error, std::string_view lookup = {}) {
     error_ = error;
+    failed_lookup_ = lookup;
     if (connection_ended(error.code)) connection_ = nullptr;
   }
 
@@ -204,7 +209,7 @@ class NetWeaverSession : public SapSession {
       if (description) mark_looked_up(key);
     }
     if (!description) {
-      failed(error);
+      failed(error, name);
       return lookup_failure_message(error);
     }
     function.handle() = api().create_function(description, &error);
@@ -270,6 +275,7 @@ class NetWeaverSession : public SapSession {
   bool tried_ = false;
   RFC_ERROR_INFO logon_error_{};
   RFC_ERROR_INFO error_{};
+  std::string failed_lookup_;  // the function module of error_'s failed lookup
 };
 
 class NetWeaverLibrary : public RfcLibrary {

@@ -3,7 +3,8 @@
 // (rfc/netweaver/nw_parameters.h; the library's review refuses a plan they
 // cannot carry), its calls look the two function modules' interfaces
 // up in the system and read the results by field and table name; its failure
-// hint is one line of the library's error record. Texts come as UTF-16 and
+// hint is one line of the library's error record, in plain words for a
+// function module the system lacks. Texts come as UTF-16 and
 // go up as UTF-8. The API has no error handler and writes no trace the sensor
 // reads or removes (its dev_rfc.log belongs to the library).
 //

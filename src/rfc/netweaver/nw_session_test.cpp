@@ -23,6 +23,7 @@ using namespace nwrfc;
 struct Fake {
   bool refuse_logon = false;
   bool lookup_null_with_ok = false;
+  std::u16string unknown_function;  // its lookup is refused with FU_NOT_FOUND
   bool create_null_with_ok = false;
   RFC_RC invoke_code = RFC_OK;
   std::map<std::u16string, std::u16string> fields;
@@ -72,8 +73,13 @@ RFC_RC NWRFC_API close_connection(RFC_CONNECTION_HANDLE, RFC_ERROR_INFO*) {
   ++fake.closes;
   return RFC_OK;
 }
-RFC_FUNCTION_DESC_HANDLE NWRFC_API get_function_desc(RFC_CONNECTION_HANDLE, const SAP_UC*,
-                                                     RFC_ERROR_INFO*) {
+RFC_FUNCTION_DESC_HANDLE NWRFC_API get_function_desc(RFC_CONNECTION_HANDLE, const SAP_UC* name,
+                                                     RFC_ERROR_INFO* error) {
+  if (name == fake.unknown_function) {
+    fail(error, RFC_ABAP_EXCEPTION, u"ID:FL Type:E Number:046 " + fake.unknown_function);
+    std::u16string_view(u"FU_NOT_FOUND").copy(error->key, 12);
+    return nullptr;
+  }
   return fake.lookup_null_with_ok ? nullptr : kDescription;
 }
 RFC_FUNCTION_HANDLE NWRFC_API create_function(RFC_FUNCTION_DESC_HANDLE, RFC_ERROR_INFO*) {
@@ -265,6 +271,21 @@ TEST_F(NetWeaverSessionTest, ReviewRefusesWhatTheLibraryCannotCarry) {
     EXPECT_FALSE(session->log_on(plan));
     EXPECT_EQ(fake.open_connections, c.refusal.empty() ? 1 : 0);
   }
+}
+
+TEST_F(NetWeaverSessionTest, AFunctionModuleTheSystemLacksIsNamedInTheHint) {
+  fake.unknown_function = u"DB02_DB4_GET_INFO";
+  std::unique_ptr<SapSession> session = logged_on();
+  SystemInformation information;
+  ASSERT_FALSE(session->read_system_information(information));
+  DictionaryInfo info;
+  Failure failure = session->check_dictionary(info);
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(*failure, "Error 1013: Sys-Exception raised !");
+  EXPECT_EQ(session->failure_hint(),
+            " - function module DB02_DB4_GET_INFO does not exist in this system (FU_NOT_FOUND)");
+  EXPECT_TRUE(session->is_open());
+  EXPECT_EQ(fake.functions, 0);
 }
 
 TEST_F(NetWeaverSessionTest, LogonsTakeTurnsWhenTheReleaseIsUnknown) {

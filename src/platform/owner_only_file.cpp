@@ -259,7 +259,9 @@ OwnerOnlyFile examine_opened(int descriptor, OwnerOnlyOpen how) {
   if (how == OwnerOnlyOpen::kExamine || (information.st_mode & 07777) == kOwnerOnlyMode) {
     return file;
   }
-  if (fchmod(descriptor, kOwnerOnlyMode) != 0) {
+  // Another mode of the owner alone (a umask took its write bit) is only
+  // set right; a file others may open must be narrowed to be used.
+  if (fchmod(descriptor, kOwnerOnlyMode) != 0 && file.open_to_others) {
     return with_state(State::kUnusable,
                       std::string("cannot be kept to its owner: ") + std::strerror(errno));
   }

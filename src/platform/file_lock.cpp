@@ -1,122 +1,161 @@
 #include "platform/file_lock.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/owner_only_file.h"
 #include "platform/platform.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace kestrovan::platform {
 
 namespace {
 
+enum class Attempt { kTaken, kBusy, kFailed };
+
 #ifdef _WIN32
 
-std::intptr_t open_lock_file(const std::string& path, std::string& reason) {
-  // The reparse point itself is opened, never what it points to.
-  HANDLE file = CreateFileA(
-      path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    reason = "error " + std::to_string(GetLastError());
-    return -1;
-  }
-  BY_HANDLE_FILE_INFORMATION information;
-  if (!GetFileInformationByHandle(file, &information) || GetFileType(file) != FILE_TYPE_DISK ||
-      (information.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
-    reason = "no regular file";
-    CloseHandle(file);
-    return -1;
-  }
-  return reinterpret_cast<std::intptr_t>(file);
-}
-
-bool try_lock(std::intptr_t handle) {
+Attempt try_lock(std::intptr_t handle, std::string& reason) {
   OVERLAPPED start{};
-  return LockFileEx(reinterpret_cast<HANDLE>(handle),
-                    LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &start) != 0;
+  if (LockFileEx(reinterpret_cast<HANDLE>(handle),
+                 LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &start)) {
+    return Attempt::kTaken;
+  }
+  const DWORD code = GetLastError();
+  if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) return Attempt::kBusy;
+  reason = "cannot be locked: error " + std::to_string(code);
+  return Attempt::kFailed;
 }
 
-void unlock_and_close(std::intptr_t handle) {
+void unlock(std::intptr_t handle) {
   OVERLAPPED start{};
   UnlockFileEx(reinterpret_cast<HANDLE>(handle), 0, 1, 0, &start);
-  CloseHandle(reinterpret_cast<HANDLE>(handle));
 }
 
 #else
 
-std::intptr_t open_lock_file(const std::string& path, std::string& reason) {
-  // O_NONBLOCK: a named pipe there must not stop the run in open().
-  int descriptor =
-      open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
-  if (descriptor < 0) {
-    reason = errno == ELOOP ? "a symbolic link has the name" : std::strerror(errno);
-    return -1;
-  }
-  struct stat information;
-  if (fstat(descriptor, &information) != 0 || !S_ISREG(information.st_mode)) {
-    reason = "no regular file";
-    close(descriptor);
-    return -1;
-  }
-  return descriptor;
-}
-
-bool try_lock(std::intptr_t handle) {
+Attempt try_lock(std::intptr_t handle, std::string& reason) {
   while (true) {
-    if (flock(static_cast<int>(handle), LOCK_EX | LOCK_NB) == 0) return true;
-    if (errno != EINTR) return false;
+    if (flock(static_cast<int>(handle), LOCK_EX | LOCK_NB) == 0) return Attempt::kTaken;
+    if (errno == EWOULDBLOCK) return Attempt::kBusy;
+    if (errno != EINTR) {
+      reason = std::string("cannot be locked: ") + std::strerror(errno);
+      return Attempt::kFailed;
+    }
   }
 }
 
-void unlock_and_close(std::intptr_t handle) {
-  flock(static_cast<int>(handle), LOCK_UN);
-  close(static_cast<int>(handle));
-}
+void unlock(std::intptr_t handle) { flock(static_cast<int>(handle), LOCK_UN); }
 
 #endif
+
+bool usable_name(const std::string& path) {
+  return !path.empty() && path.find('\0') == std::string::npos;
+}
+
+// Waits for the lock on an open lock file while `budget` allows.
+Attempt wait_for_lock(std::intptr_t handle, WaitBudget& budget, std::string& reason) {
+  WaitBudget::Wait wait(budget);
+  while (true) {
+    const auto left = wait.left();
+    if (left <= WaitBudget::Clock::duration::zero()) return Attempt::kBusy;
+    const auto pause =
+        std::min<std::chrono::milliseconds>(std::chrono::ceil<std::chrono::milliseconds>(left),
+                                            std::chrono::milliseconds(kLockPollMilliseconds));
+    sleep_milliseconds(static_cast<unsigned>(pause.count()));
+    const Attempt attempt = try_lock(handle, reason);
+    if (attempt != Attempt::kBusy) return attempt;
+  }
+}
 
 }  // namespace
 
 FileLock::~FileLock() { release(); }
 
-FileLock::Result FileLock::acquire(const std::string& path, std::chrono::milliseconds bound,
+FileLock::Result FileLock::acquire(const std::string& path, WaitBudget& budget,
                                    std::string& reason) {
   release();
-  if (path.empty() || path.find('\0') != std::string::npos) {
+  if (!usable_name(path)) {
     reason = "no file name";
     return Result::kNotOpened;
   }
-  std::intptr_t handle = open_lock_file(path, reason);
-  if (handle == kNone) return Result::kNotOpened;
-  const auto give_up = std::chrono::steady_clock::now() + bound;
-  while (!try_lock(handle)) {
-    if (std::chrono::steady_clock::now() >= give_up) {
-#ifdef _WIN32
-      CloseHandle(reinterpret_cast<HANDLE>(handle));
-#else
-      close(static_cast<int>(handle));
-#endif
-      return Result::kTimedOut;
-    }
-    sleep_milliseconds(kLockPollMilliseconds);
+  OwnerOnlyFile file = open_owner_only_file(path, OwnerOnlyOpen::kCreateOrNarrow);
+  switch (file.state) {
+    case OwnerOnlyFile::State::kOpened:
+      break;
+    case OwnerOnlyFile::State::kOtherOwner:
+      reason = file.detail;
+      return Result::kOtherOwner;
+    case OwnerOnlyFile::State::kMissing:
+    case OwnerOnlyFile::State::kUnusable:
+      reason = file.detail;
+      return Result::kNotOpened;
   }
-  handle_ = handle;
+  Attempt attempt = try_lock(file.handle, reason);
+  if (attempt == Attempt::kBusy) attempt = wait_for_lock(file.handle, budget, reason);
+  if (attempt != Attempt::kTaken) {
+    close_owner_only_file(file.handle);
+    return attempt == Attempt::kBusy ? Result::kTimedOut : Result::kNotOpened;
+  }
+  handle_ = file.handle;
   return Result::kHeld;
+}
+
+FileLock::Result FileLock::acquire(const std::string& path, std::chrono::milliseconds bound,
+                                   std::string& reason) {
+  WaitBudget budget(bound);
+  return acquire(path, budget, reason);
 }
 
 void FileLock::release() {
   if (handle_ == kNone) return;
-  unlock_and_close(handle_);
+  unlock(handle_);
+  close_owner_only_file(handle_);
   handle_ = kNone;
+}
+
+LockFileProbe probe_lock_file(const std::string& path) {
+  LockFileProbe probe;
+  if (!usable_name(path)) {
+    probe.detail = "no file name";
+    return probe;
+  }
+  OwnerOnlyFile file = open_owner_only_file(path, OwnerOnlyOpen::kExamine);
+  probe.detail = file.detail;
+  switch (file.state) {
+    case OwnerOnlyFile::State::kOpened:
+      break;
+    case OwnerOnlyFile::State::kMissing:
+      probe.state = LockFileProbe::State::kMissing;
+      return probe;
+    case OwnerOnlyFile::State::kOtherOwner:
+      probe.state = LockFileProbe::State::kOtherOwner;
+      return probe;
+    case OwnerOnlyFile::State::kUnusable:
+      probe.state = LockFileProbe::State::kUnusable;
+      return probe;
+  }
+  probe.open_to_others = file.open_to_others;
+  switch (try_lock(file.handle, probe.detail)) {
+    case Attempt::kTaken:
+      unlock(file.handle);
+      probe.state = LockFileProbe::State::kFree;
+      break;
+    case Attempt::kBusy:
+      probe.state = LockFileProbe::State::kHeld;
+      break;
+    case Attempt::kFailed:
+      probe.state = LockFileProbe::State::kUnusable;
+      break;
+  }
+  close_owner_only_file(file.handle);
+  return probe;
 }
 
 }  // namespace kestrovan::platform

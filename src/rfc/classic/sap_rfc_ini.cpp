@@ -28,6 +28,7 @@ Failure log_on_through_sap_rfc_ini(const LogonPlan& plan, const std::function<vo
     case platform::FileLock::Result::kHeld:
       break;
     case platform::FileLock::Result::kNotOpened:
+    case platform::FileLock::Result::kOtherOwner:
       return "Error 1061: Lock file " + std::string(kSapRfcLock) + " cannot be used (" + reason +
              "); no logon through " + ini_name + "...";
     case platform::FileLock::Result::kTimedOut:

@@ -50,7 +50,7 @@ void group_digits(std::string& number) {
 
 std::string count_value(HostKind host, unsigned long count) {
   std::string value = std::to_string(count);
-  if (host != HostKind::kExexml) group_digits(value);
+  if (!is_prtg_host(host)) group_digits(value);
   return value;
 }
 
@@ -105,16 +105,16 @@ void write_xml(ResultDocument& document, std::string_view name, std::string_view
 void write_channel(ResultDocument& document, const RunOptions& options, std::string_view name,
                    std::string_view value, std::string_view unit, ChannelLimit limit) {
   ++document.channel_counter;
-  switch (document.host) {
-    case HostKind::kMaltheon:
+  switch (host_kind_traits(document.host).form) {
+    case DocumentForm::kMaltheonLines:
       if (document.channel_counter <= kMaltheonChannelLimit) {
         write_maltheon(document, name, value, unit);
       }
       break;
-    case HostKind::kQuendar:
+    case DocumentForm::kQuendarLines:
       write_quendar(document, options, name, value, unit);
       break;
-    default:
+    case DocumentForm::kXml:
       write_xml(document, name, value, unit, limit);
       break;
   }

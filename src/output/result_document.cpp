@@ -136,7 +136,8 @@ void begin_text(ResultDocument& document) {
 void end_text(ResultDocument& document, const RunOptions& options) {
   if (is_xml_host(document.host)) {
     append_raw(document, "</Text>\n");
-  } else if (document.host == HostKind::kQuendar && options.channel_selected) {
+  } else if (host_kind_traits(document.host).form == DocumentForm::kQuendarLines &&
+             options.channel_selected) {
     document.text.clear();
   }
 }

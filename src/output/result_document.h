@@ -41,7 +41,7 @@ struct ResultDocument {
 
 // Whether the document carries PRTG's channel extras.
 inline bool has_prtg_extras(const ResultDocument& document) {
-  return document.prtg_extras && document.host == HostKind::kExexml;
+  return document.prtg_extras && is_prtg_host(document.host);
 }
 
 // Bytes of escaped text that append_text takes into the document now

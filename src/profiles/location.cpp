@@ -125,7 +125,7 @@ Failure locate_profile(const std::string& argument, const RunOptions& options, b
   location.run_kind = item_mode                 ? RunKind::kGlobalItemMode
                       : resolved.global_listing ? RunKind::kGlobalListingMode
                                                 : RunKind::kSingleProfile;
-  if (host != HostKind::kExexml || options.at_sign) {
+  if (!host_kind_traits(host).profile_in_prtg_folder || options.at_sign) {
     location.profile_directory = resolved.folder;
     if (!probe.can_open(location.path())) return profile_missing_message(location.path());
     return std::nullopt;

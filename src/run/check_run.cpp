@@ -17,22 +17,6 @@ namespace kestrovan {
 
 namespace {
 
-const char* host_kind_name(HostKind host) {
-  switch (host) {
-    case HostKind::kExexml:
-      return "EXEXML (PRTG)";
-    case HostKind::kVornelk:
-      return "Vornelk";
-    case HostKind::kQuendar:
-      return "Quendar";
-    case HostKind::kMaltheon:
-      return "Maltheon";
-    case HostKind::kTirvasc:
-      return "Tirvasc";
-  }
-  return "";
-}
-
 // The real file system, with every place the search looks at recorded.
 struct RecordingProbe {
   std::vector<std::string> tried;
@@ -58,7 +42,7 @@ Failure show_settings(CheckReport& report, Settings& settings) {
   const std::string file = settings_path(platform::executable_path());
   report.line("Settings file", platform::can_open(file) ? file : "none (" + file + ")");
   if (Failure error = read_settings(settings)) return error;
-  report.line("Host kind", host_kind_name(settings.host));
+  report.line("Host kind", display_name(settings.host));
   unsigned ignored = 0;
   for (const auto& [label, value] : settings_check_lines(file, ignored)) report.line(label, value);
   if (ignored > 0) report.caveat("without the ignored lines of " + std::string(kSettingsFileName));

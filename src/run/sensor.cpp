@@ -51,7 +51,7 @@ int run_sensor(const std::vector<std::string>& arguments) {
   state.document.prtg_extras = settings.prtg_channel_extras;
   // PRTG reads nothing but XML: a fatal RFC error's report goes into its
   // error document. The other hosts read the report's plain lines.
-  if (settings.host == HostKind::kExexml) platform::set_abort_form(fatal_report_document);
+  if (is_prtg_host(settings.host)) platform::set_abort_form(fatal_report_document);
   state.parallel = settings.parallel;
   state.retry_refused_logon = settings.retry_refused_logon;
   if (settings.timeout_seconds > 0) {

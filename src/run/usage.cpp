@@ -1,5 +1,6 @@
 #include "run/usage.h"
 
+#include "common/host_kind.h"
 #include "common/text.h"
 #include "common/version.h"
 
@@ -8,6 +9,50 @@ namespace kestrovan {
 namespace {
 
 constexpr unsigned kBitsPerByte = 8;
+constexpr std::size_t kHelpWidth = 72;
+// Where the explanation of a setting starts in its help line.
+constexpr std::size_t kSettingTextColumn = 26;
+
+// The host kinds of the table, the default first: "EXEXML (PRTG, the
+// default), Vornelk, ... or Quendar".
+std::string host_kind_choices() {
+  std::string text;
+  for (std::size_t i = 0; i < std::size(kHostKinds); ++i) {
+    const HostKindTraits& traits = kHostKinds[i];
+    if (i > 0) text += i + 1 == std::size(kHostKinds) ? " or " : ", ";
+    text += traits.name;
+    if (i == 0) {
+      text += " (";
+      text += traits.product;
+      text += ", the default)";
+    }
+  }
+  return text;
+}
+
+// A setting's help: "  Name=Value" and its explanation from the
+// explanation column on, wrapped at the help's width, continued lines
+// indented to that column.
+std::string setting_help(std::string_view setting, std::string_view explanation) {
+  std::string text;
+  std::string line = "  " + std::string(setting);
+  line.resize(kSettingTextColumn, ' ');
+  bool first_word = true;
+  while (!explanation.empty()) {
+    const std::size_t end = explanation.find(' ');
+    const std::string_view word = explanation.substr(0, end);
+    explanation = end == std::string_view::npos ? std::string_view() : explanation.substr(end + 1);
+    if (!first_word && line.size() + 1 + word.size() > kHelpWidth) {
+      text += line + "\n";
+      line.assign(kSettingTextColumn, ' ');
+      first_word = true;
+    }
+    if (!first_word) line += ' ';
+    line += word;
+    first_word = false;
+  }
+  return text + line + "\n";
+}
 
 }  // namespace
 
@@ -34,9 +79,8 @@ std::string usage_text() {
          "  ,SYSLOG     a trace line per RFC step in the system log\n"
          "--check       everything up to the logon, shown line by line; no logon\n"
          "\n"
-         "Settings: Kestrovan.ini beside the program, one Name=Value a line:\n"
-         "  HostKind=EXEXML         EXEXML (PRTG, the default), Vornelk, Tirvasc,\n"
-         "                          Maltheon or Quendar\n"
+         "Settings: Kestrovan.ini beside the program, one Name=Value a line:\n" +
+         setting_help("HostKind=" + std::string(kHostKinds[0].name), host_kind_choices()) +
          "  RfcLibrary=sapnwrfc.dll SAP's RFC library (NetWeaver or classic);\n"
          "                          none: the built-in library (SapSim.ini)\n"
          "  Timeout=55              1 to 900 seconds; then Error 1050\n"

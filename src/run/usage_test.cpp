@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/host_kind.h"
 #include "common/version.h"
 #include "profiles/settings.h"
 
@@ -19,6 +20,17 @@ TEST(Usage, ListsEverySetting) {
   const std::string usage = usage_text();
   for (std::string_view name : kSettingNames) {
     EXPECT_NE(usage.find("  " + std::string(name) + "="), std::string::npos) << name;
+  }
+}
+
+TEST(Usage, ListsEveryHostKindWithinTheHelpsWidth) {
+  const std::string usage = usage_text();
+  for (const HostKindTraits& traits : kHostKinds)
+    EXPECT_NE(usage.find(traits.name), std::string::npos) << traits.name;
+  for (std::size_t begin = 0; begin < usage.size();) {
+    const std::size_t end = usage.find('\n', begin);
+    EXPECT_LE(end - begin, 72u) << usage.substr(begin, end - begin);
+    begin = end + 1;
   }
 }
 

@@ -469,7 +469,7 @@ TEST_F(NwLibrary, OverlappingLogonsCrashBeforePatchLevel13) {
     SCOPED_TRACE(version);
     reset_library();
     write("SapSim.ini", std::string("[B]\nashost = b\nsysnr = 00\nclient = 100\nuser = U\n"
-                                    "passwd = p\nlatency_ms = 300\n[library]\nversion = ") +
+                                    "passwd = p\nlatency_ms = 100\n[library]\nversion = ") +
                             version + "\n");
     std::atomic<int> crashed{0};
     std::vector<std::thread> threads;
@@ -493,7 +493,7 @@ TEST_F(NwLibrary, OverlappingLogonsCrashBeforePatchLevel13) {
 
 TEST_F(NwLibrary, OverlappingFirstLookupsCrashBeforePatchLevel13) {
   write("SapSim.ini",
-        std::string(kLandscape) + "latency_ms = 300\n[library]\nversion = 750 Patch Level 8\n");
+        std::string(kLandscape) + "latency_ms = 100\n[library]\nversion = 750 Patch Level 8\n");
   Logon logon{{"ASHOST", "saplkp01"},
               {"SYSNR", "02"},
               {"CLIENT", "100"},

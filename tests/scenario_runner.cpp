@@ -13,6 +13,10 @@
 //   only sequential                 not when the runner is given --ini-line
 //                                   Parallel=... (turns in an unknown order)
 //   only api NAME                   only when the runner's --api is NAME
+//   depends-on AXIS...              the twins whose axis can change the
+//                                   case's outcome: library, api, parallel,
+//                                   bitness, or `nothing`; without the
+//                                   directive, every axis (see --axes)
 //   cwd PATH                        run in this folder of the working directory
 //   arg TEXT                        one argument, the rest of the line verbatim
 //   arg-repeat CHAR COUNT           one argument of COUNT copies of CHAR
@@ -50,6 +54,12 @@
 //                                   is removed before the files left are seen
 //   expect-round-trips N            the round trips to the systems the
 //                                   built-in library counted in its ledger
+//   agree-with-check                the same set-up once more with --check
+//                                   before the arguments: the check's result
+//                                   line must say what the run did (it
+//                                   logged on, or stopped before its logon
+//                                   with the error the check names, or
+//                                   logged on and failed)
 //   library KEY PATH                a copy of the library the runner was given
 //                                   as --library-file KEY=FILE
 //   use NAME                        the directives of a definition
@@ -75,6 +85,11 @@
 // Expected texts may hold {{TIME}} (HH:MM:SS) and {{*}} (anything on a line);
 // {{VERSION}} stands for the version text given as --version-text.
 //
+// A twin is a pass of the scenarios that varies some axes from the plain
+// native or Wine pass: --axes LIST names them (comma-separated, of library,
+// api, parallel, bitness). It runs only the cases that depend on every axis
+// it varies; a pass without --axes runs them all.
+//
 // With --rfc-library FILE every case runs through that library, loaded at
 // run time: the runner copies it beside the executable and puts its name as
 // "RfcLibrary=" at the top of bin/Kestrovan.ini (a case's own RfcLibrary line
@@ -91,6 +106,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -100,6 +116,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -143,9 +160,11 @@ struct Case {
   std::vector<std::pair<std::string, std::string>> libraries;  // key, path
   bool linked_only = false;
   bool sequential_only = false;
-  std::string api;  // "": every API
+  std::set<std::string> axes = {"library", "api", "parallel", "bitness"};  // depends-on
+  std::string api;                                                         // "": every API
   bool has_calls = false;
   std::string expected_calls;
+  bool agree_with_check = false;
   double max_seconds = 0;          // 0: no bound beyond the runner's own
   long expected_round_trips = -1;  // -1: not checked
   std::string skip_mode;           // "wine" or "native": skip in that mode
@@ -158,6 +177,9 @@ struct Case {
 struct Failure {
   std::string what;
 };
+
+// What a twin may vary from the plain pass.
+const std::set<std::string> kAxes = {"library", "api", "parallel", "bitness"};
 
 std::string unescape(const std::string& text) {
   std::string out;
@@ -398,6 +420,17 @@ class Parser {
         c.skip_mode = what == "wine" ? "native" : "wine";
       } else {
         error(line, "unknown only " + what);
+      }
+    } else if (keyword == "agree-with-check") {
+      if (!tokens.empty()) error(line, "agree-with-check takes nothing");
+      if (applies) c.agree_with_check = true;
+    } else if (keyword == "depends-on") {
+      if (tokens.empty()) error(line, "depends-on needs an axis or nothing");
+      c.axes.clear();
+      for (const std::string& axis : tokens) {
+        if (axis == "nothing" && tokens.size() == 1) continue;
+        if (!kAxes.count(axis)) error(line, "unknown axis " + axis);
+        c.axes.insert(axis);
       }
     } else if (keyword == "max-seconds") {
       std::size_t used = 0;
@@ -784,6 +817,60 @@ struct Runner {
   static constexpr int kWineStartTries = 3;
 
   std::vector<Failure> run(const Case& c) {
+    std::vector<Failure> failures = run_started(c);
+    if (!c.agree_with_check || !failures.empty()) return failures;
+    const RunSeen run = seen_;
+    Case check = c;
+    check.arguments.insert(check.arguments.begin(), "--check");
+    check.has_stdout = check.has_exit = check.has_calls = false;
+    check.expected_round_trips = -1;
+    check.max_seconds = 0;
+    check.expected_files.clear();
+    check.absent_files.clear();
+    check.unchanged_files.clear();
+    check.same_files.clear();
+    failures = run_started(check);
+    if (!failures.empty()) return failures;
+    return disagreement(run, seen_);
+  }
+
+  // What a run did, as the agreement with --check needs it.
+  struct RunSeen {
+    std::string out;
+    int exit_code = 0;
+    bool logged_on = false;  // the library received a logon
+  };
+  RunSeen seen_;
+
+  // Where the check's result line and what the run did disagree.
+  static std::vector<Failure> disagreement(const RunSeen& run, const RunSeen& check) {
+    const std::string kResult = "Result              : ";
+    const std::size_t at = check.out.rfind(kResult);
+    if (at == std::string::npos) return {{"--check printed no result line:\n" + show(check.out)}};
+    const std::string result = check.out.substr(at + kResult.size());
+    auto fail = [&](const std::string& why) {
+      return std::vector<Failure>{{"--check disagrees with the run: " + why + "\n--- check\n" +
+                                   show(result) + "\n--- run (exit " +
+                                   std::to_string(run.exit_code) + ")\n" + show(run.out)}};
+    };
+    if (check.logged_on) return fail("--check logged on");
+    const bool would_log_on = result.rfind("a run would log on now", 0) == 0;
+    const bool would_fail = result.rfind("a run would fail: ", 0) == 0;
+    if (would_log_on != (check.exit_code == 0)) return fail("its exit code");
+    if ((would_log_on || would_fail) != run.logged_on)
+      return fail(run.logged_on ? "the run logged on" : "the run did not log on");
+    if (would_fail && run.exit_code != 2) return fail("the run did not fail");
+    const std::string kStop = "a run would stop before its logon: ";
+    if (result.rfind(kStop, 0) == 0) {
+      const std::string error = result.substr(kStop.size(), std::string("Error 1234:").size());
+      if (error.rfind("Error ", 0) == 0 && run.out.find(error) == std::string::npos)
+        return fail("the run's document does not name " + error);
+    }
+    return {};
+  }
+
+  // Runs the case, again when Wine did not start the program.
+  std::vector<Failure> run_started(const Case& c) {
     for (int attempt = 1;; ++attempt) {
       bool not_started = false;
       std::vector<Failure> failures = run_once(c, not_started);
@@ -826,7 +913,8 @@ struct Runner {
       command = {(bin() / exe.filename()).string()};
     }
     environment.push_back(std::string("RFCSIM_LEDGER=") + kLedger);
-    if (c.has_calls) environment.push_back(std::string("RFCSIM_CALLS=") + kCallRecord);
+    if (c.has_calls || c.agree_with_check)
+      environment.push_back(std::string("RFCSIM_CALLS=") + kCallRecord);
     command.insert(command.end(), c.arguments.begin(), c.arguments.end());
     fs::path folder = c.cwd.empty() ? work() : place(c.cwd);
     fs::create_directories(folder);
@@ -840,9 +928,17 @@ struct Runner {
                           std::to_string(c.max_seconds) + " s"});
     }
     check_ledger(c, folder / kLedger, result.exit_code, failures);
+    seen_.logged_on = false;
+    if (c.agree_with_check && fs::is_regular_file(folder / kCallRecord)) {
+      const std::string calls = read_file(folder / kCallRecord);
+      seen_.logged_on = calls.find("RfcOpen") != std::string::npos;
+      if (!c.has_calls) fs::remove(folder / kCallRecord);
+    }
     if (c.has_calls) check_calls(c, folder / kCallRecord, failures);
 
     std::string out = mode == "wine" ? fold_crlf(result.out) : result.out;
+    seen_.out = out;
+    seen_.exit_code = result.exit_code;
     if (result.timed_out) failures.push_back({"timed out"});
     if (c.has_stdout && !matches(c.expected_stdout, 0, out, 0)) {
       failures.push_back({"standard output differs\n--- expected\n" + show(c.expected_stdout) +
@@ -932,6 +1028,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   std::string filter;
   std::string version;
+  std::set<std::string> twin_axes;  // what this pass varies from the plain one
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--exe" && i + 1 < argc) {
@@ -958,6 +1055,18 @@ int main(int argc, char** argv) {
       version = argv[++i];
     } else if (arg == "--filter" && i + 1 < argc) {
       filter = argv[++i];
+    } else if (arg == "--axes" && i + 1 < argc) {
+      std::string list = argv[++i];
+      for (std::size_t begin = 0; begin <= list.size();) {
+        std::size_t end = std::min(list.find(',', begin), list.size());
+        std::string axis = list.substr(begin, end - begin);
+        if (!kAxes.count(axis)) {
+          std::cerr << "--axes: unknown axis " << axis << "\n";
+          return 2;
+        }
+        twin_axes.insert(axis);
+        begin = end + 1;
+      }
     } else {
       files.push_back(arg);
     }
@@ -966,7 +1075,7 @@ int main(int argc, char** argv) {
     std::cerr
         << "usage: scenario_runner --exe PROGRAM [--wine-prefix DIR] [--rfc-library FILE] "
            "[--library-file KEY=FILE]... [--ini-line TEXT]... [--api NAME] [--version-text TEXT] "
-           "[--filter TEXT] FILE...\n";
+           "[--filter TEXT] [--axes LIST] FILE...\n";
     return 2;
   }
   char folder[] = "/tmp/kestrovan-scenario-XXXXXX";
@@ -986,6 +1095,7 @@ int main(int argc, char** argv) {
     for (const Case& c : parser.parse()) {
       if (c.skip_mode == runner.mode || (c.linked_only && !runner.rfc_library.empty()) ||
           (c.sequential_only && parallel) || (!c.api.empty() && c.api != runner.api) ||
+          !std::includes(c.axes.begin(), c.axes.end(), twin_axes.begin(), twin_axes.end()) ||
           (!filter.empty() && c.name.find(filter) == std::string::npos)) {
         ++skipped;
         continue;

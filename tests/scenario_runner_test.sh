@@ -61,6 +61,12 @@ use inner'
 bad 1 'arg before any case'
 bad 2 '=== a case
 expect-round-trips few'
+bad 2 '=== a case
+depends-on weather'
+bad 2 '=== a case
+depends-on'
+bad 2 '=== a case
+depends-on nothing library'
 
 # Runs FILE with the runner's extra options; compares the summary line.
 summary() {
@@ -98,6 +104,31 @@ END_OF_FILE
 summary 'native scenarios: 3 passed, 0 failed, 0 skipped'
 summary 'native (netweaver API) scenarios: 1 passed, 1 failed, 1 skipped' --api netweaver
 summary 'native (Parallel=4) scenarios: 2 passed, 0 failed, 1 skipped' --ini-line Parallel=4
+
+# A twin runs the cases that depend on every axis it varies.
+cat > "$folder/good.scn" <<'END_OF_FILE'
+=== every axis, the default
+arg hello
+stdout <<END
+hello
+END
+=== nothing
+depends-on nothing
+arg hello
+stdout <<END
+hello
+END
+=== the library and the bitness
+depends-on library bitness
+arg hello
+stdout <<END
+hello
+END
+END_OF_FILE
+summary 'native scenarios: 3 passed, 0 failed, 0 skipped'
+summary 'native scenarios: 2 passed, 0 failed, 1 skipped' --axes library
+summary 'native scenarios: 2 passed, 0 failed, 1 skipped' --axes bitness,library
+summary 'native scenarios: 1 passed, 0 failed, 2 skipped' --axes parallel
 
 # The built-in library's ledger, in the classic and the NetWeaver form: a run
 # that ends by itself leaves nothing open; round trips are no leak, and are

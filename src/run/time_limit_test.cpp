@@ -25,12 +25,20 @@ void log_to_stderr(std::string_view line) {
   (void)!write(2, "\n", 1);
 }
 
+// How soon the children's limit passes: a 1 s limit armed as if the process
+// had started this much earlier than 1 s ago, so that the cases need not wait
+// a whole second each.
+constexpr auto kLimitPasses = std::chrono::milliseconds(100);
+// Long enough after the limit for it to have ended the process.
+constexpr auto kPastTheLimit = std::chrono::milliseconds(400);
+
 // In the child: standard output goes to standard error, where the parent
-// reads it, and a 1 s limit starts, naming PRD.
+// reads it, and a 1 s limit starts, naming PRD, to pass after kLimitPasses.
 void start_limit_in_child() {
   std::fflush(stdout);
   dup2(2, 1);
-  start_time_limit(1, std::chrono::steady_clock::now(), "PRD");
+  start_time_limit(1, std::chrono::steady_clock::now() - std::chrono::seconds(1) + kLimitPasses,
+                   "PRD");
 }
 
 // The pattern of a child's whole output: `before`, the document a 1 s limit
@@ -102,7 +110,7 @@ void pass_the_limit_in_a_write() {
   start_limit_in_child();
   // The write's second half is still to come when the limit passes.
   platform::write_stdout("progress ", [] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    std::this_thread::sleep_for(kPastTheLimit);
     (void)!write(1, "line\n", 5);
   });
   platform::claim_stdout_for_run();
@@ -133,7 +141,7 @@ TEST(TimeLimitDeathTest, EndsTheProcessBehindAWriteThatNeverEnds) {
   const auto begun = std::chrono::steady_clock::now();
   EXPECT_EXIT(pass_the_limit_in_a_stuck_write(), testing::ExitedWithCode(2), "^progress $");
   EXPECT_LT(std::chrono::steady_clock::now() - begun,
-            std::chrono::seconds(1) + platform::kLimitWriteWait + std::chrono::seconds(2));
+            kLimitPasses + platform::kLimitWriteWait + std::chrono::seconds(2));
 }
 
 // The run claimed its output before the limit: it ends by itself.
@@ -141,7 +149,7 @@ void claim_before_the_limit() {
   start_limit_in_child();
   platform::claim_stdout_for_run();
   platform::write_stdout("final document\n");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  std::this_thread::sleep_for(kPastTheLimit);
   std::exit(0);
 }
 

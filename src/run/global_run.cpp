@@ -136,10 +136,13 @@ std::optional<int> take_turns(RunState& state, const TurnContext& context,
     }
     return std::nullopt;
   }
-  // Never destroyed: a worker may still wait in a late fatal error while the
-  // process ends.
   auto* turns = new ParallelTurns<TurnResult>(
       names.size(), workers, [&](std::size_t index) { return take_turn(context, names[index]); });
+  // Destroyed once every worker is joined; a worker that waits in a late
+  // fatal error keeps it for the rest of the process.
+  auto stop = [turns] {
+    if (turns->stop()) delete turns;
+  };
   for (std::size_t i = 0; i < names.size(); ++i) {
     name_time_limit_subject(names[i]);
     std::optional<int> exit_code;
@@ -147,16 +150,16 @@ std::optional<int> take_turns(RunState& state, const TurnContext& context,
       exit_code = report_turn(state, names[i], turns->result(i), counters);
     } catch (...) {
       // The run ends with the failure: no turn may still be running then.
-      turns->stop();
+      stop();
       throw;
     }
     if (exit_code) {
-      turns->stop();
+      stop();
       return exit_code;
     }
     turns->reported(i);
   }
-  turns->stop();
+  stop();
   return std::nullopt;
 }
 

@@ -14,7 +14,8 @@
 // library. A worker counts as active only from its first step, so that one
 // that begins late takes no turn the others have taken and one that ends
 // without a turn does not hold up the run. A worker may wait in a late fatal
-// error while the process ends, so the run driver never destroys the object.
+// error while the process ends: the run driver destroys the object only when
+// stop() says that every worker was joined.
 //
 // An exception that escapes a turn (out of memory) is kept and thrown again
 // by result() on the driver's thread, in list order, as if the turn had run
@@ -61,9 +62,12 @@ class ParallelTurns {
     }
   }
 
-  // Only when no worker can be waiting in a late fatal error: joins the
-  // workers.
-  ~ParallelTurns() { join_all(); }
+  // Only when no worker can be waiting in a late fatal error (stop() said
+  // so): joins the workers.
+  ~ParallelTurns() {
+    join_all();
+    if (current_ == this) current_ = nullptr;
+  }
 
   ParallelTurns(const ParallelTurns&) = delete;
   ParallelTurns& operator=(const ParallelTurns&) = delete;
@@ -86,8 +90,9 @@ class ParallelTurns {
   // No more turns start; waits until every worker that has begun has ended
   // its turn (or waits in a fatal error that comes too late to be reported).
   // A worker that begins later finds the run stopped and ends at once. Then
-  // joins the workers, unless one waits in a late fatal error.
-  void stop() {
+  // joins the workers, unless one waits in a late fatal error. True when
+  // every worker was joined: the object may then be destroyed.
+  bool stop() {
     std::unique_lock<std::mutex> lock(guard_);
     stopped_ = true;
     changed_.notify_all();
@@ -98,6 +103,7 @@ class ParallelTurns {
     const bool all_end = parked_ == 0;
     lock.unlock();
     if (all_end) join_all();
+    return all_end;
   }
 
  private:

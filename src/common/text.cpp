@@ -1,5 +1,6 @@
 #include "common/text.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -33,6 +34,15 @@ std::string_view trim_trailing_blanks(std::string_view text) {
 std::string_view without_bom(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   return text;
+}
+
+std::string_view take_line(std::string_view& text) {
+  const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+  const std::string_view line = text.substr(0, end);
+  std::size_t next = end;
+  if (next < text.size()) next += text.substr(next, 2) == "\r\n" ? 2 : 1;
+  text.remove_prefix(next);
+  return line;
 }
 
 std::string_view trim_blanks(std::string_view text) {

@@ -21,6 +21,11 @@ std::string_view until_nul(std::string_view text);
 // write one).
 std::string_view without_bom(std::string_view text);
 
+// The first line of `text`, taken off `text` with its line end. A line ends
+// at LF, CR LF or a CR alone (old Mac editors, text cut from a web page); a
+// last line may lack its end. Call it while `text` is not empty.
+std::string_view take_line(std::string_view& text);
+
 // `text` with every `from` replaced by `to`.
 std::string replace_all(std::string_view text, char from, char to);
 

@@ -36,11 +36,7 @@ Failure parse_settings(std::string_view text, Settings& settings) {
   std::string rfc_library, timeout, parallel, retry_refused_logon, channel_extras;
   text = without_bom(text);
   while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    line = trim_blanks(line);
+    std::string_view line = trim_blanks(take_line(text));
     if (line.empty() || line[0] == '#' || line[0] == ';') continue;
     std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) continue;

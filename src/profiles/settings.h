@@ -1,10 +1,11 @@
 // The installation's settings file "Kestrovan.ini", beside the executable.
-// One "Name=Value" a line; blanks around name and value are trimmed; blank
-// lines and lines starting with "#" or ";" are comments; names are matched
-// without regard to case; unknown names are ignored; a UTF-8 byte-order mark
-// at the start is skipped, a UTF-16 file (with its mark) is read as UTF-8;
-// the last line of a name counts; a value in double quotes is taken without
-// them (Explorer's "Copy as path" adds them).
+// One "Name=Value" a line, lines ending at LF, CR LF or a CR alone; blanks
+// around name and value are trimmed; blank lines and lines starting with "#"
+// or ";" are comments; names are matched without regard to case; unknown
+// names are ignored; a UTF-8 byte-order mark at the start is skipped, a
+// UTF-16 file (with its mark) is read as UTF-8; the last line of a name
+// counts (the set-up check names the earlier ones); a value in double quotes
+// is taken without them (Explorer's "Copy as path" adds them).
 //
 //   HostKind=Quendar        one of EXEXML, Vornelk, Quendar, Maltheon, Tirvasc
 //   RfcLibrary=sapnwrfc.dll SAP's RFC library (NetWeaver or classic), a

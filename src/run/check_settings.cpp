@@ -15,6 +15,19 @@ CheckLines settings_check_lines(const std::string& path, unsigned& ignored) {
                                             "\": " + line.reason});
     ++ignored;
   }
+  // "Timeout: line 3 "Timeout=55" and line 7 "Timeout="; line 7 counts".
+  for (const RepeatedSetting& setting : repeated_settings(text)) {
+    std::string value = std::string(setting.name) + ": ";
+    for (std::size_t i = 0; i < setting.lines.size(); ++i) {
+      const SettingLine& line = setting.lines[i];
+      value += (i == 0 ? "" : i + 1 == setting.lines.size() ? " and " : ", ");
+      value += "line " + std::to_string(line.number) + " \"" + line.text + "\"";
+    }
+    value += "; line " + std::to_string(setting.lines.back().number) + " counts";
+    lines.push_back({"Setting twice", value});
+    // The earlier lines are ignored by every run.
+    ignored += static_cast<unsigned>(setting.lines.size() - 1);
+  }
   return lines;
 }
 

@@ -22,6 +22,9 @@
 //   fifo PATH                       a named pipe (POSIX only)
 //   symlink PATH TARGET             a symbolic link
 //   hardlink PATH FILE              a second name of the laid-out FILE
+//   resize PATH SIZE                a laid-out file made SIZE bytes long: zero
+//                                   bytes added take no room on disk, so a
+//                                   case may lay out gigabytes
 //   chmod PATH OCTAL                the mode of a laid-out path (`.`: the
 //                                   working directory), set last
 //   stdout [MODS] <<END             the expected standard output
@@ -132,6 +135,7 @@ struct Case {
   std::vector<std::pair<std::string, std::string>> symlinks;
   std::vector<std::pair<std::string, std::string>> hardlinks;
   std::vector<std::pair<std::string, std::string>> modes;
+  std::vector<std::pair<std::string, std::uintmax_t>> sizes;
   std::vector<std::pair<std::string, std::string>> same_files;
   std::vector<std::string> secrets;
   bool has_stdout = false;
@@ -428,6 +432,9 @@ class Parser {
       if (applies) c.symlinks.push_back({at(0), at(1)});
     } else if (keyword == "hardlink") {
       if (applies) c.hardlinks.push_back({at(0), at(1)});
+    } else if (keyword == "resize") {
+      unsigned long size = number(line, at(1));
+      if (applies) c.sizes.push_back({at(0), size});
     } else if (keyword == "chmod") {
       if (at(1).size() > 4 || number(line, at(1), 8) > 07777) error(line, "bad mode " + at(1));
       if (applies) c.modes.push_back({at(0), at(1)});
@@ -838,6 +845,7 @@ struct Runner {
       fs::copy_file(found->second, place(path), fs::copy_options::overwrite_existing);
     }
     if (!rfc_library.empty() || !ini_lines.empty()) put_settings();
+    for (const auto& [path, size] : c.sizes) fs::resize_file(place(path), size);
     for (const auto& [path, mode] : c.modes) {
       fs::permissions(path == "." ? work() : place(path),
                       static_cast<fs::perms>(std::stoul(mode, nullptr, 8)));

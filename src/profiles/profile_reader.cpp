@@ -37,7 +37,12 @@ Failure read_profile(std::FILE* file, const std::string& profile_name, std::size
                      ConnectionParameters& parameters) {
   std::string buffer;
   Failure error;
-  platform::TextLines lines(file);
+  platform::TextLines lines(file, kProfileFileLimit);
+  if (lines.too_large()) {
+    std::fclose(file);
+    return "Error 1008: Profile " + profile_name + " is larger than " +
+           platform::size_limit_text(kProfileFileLimit) + "...";
+  }
   // Every line is read, also after a bad password: a global run shows the
   // fields of an invalid profile in its progress line.
   while (lines.next(line_limit, buffer)) {

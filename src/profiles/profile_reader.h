@@ -26,10 +26,14 @@ inline constexpr std::size_t kValueLimit = 60;
 // Characters a read takes of a line: a longer line arrives in pieces.
 inline constexpr std::size_t kSingleRunLineLimit = 159;
 inline constexpr std::size_t kGlobalRunLineLimit = 199;
+// A profile beyond this size is refused (Error 1008) without being read: a
+// real one holds a few hundred bytes.
+inline constexpr std::size_t kProfileFileLimit = 1024 * 1024;
 
 // Reads the whole profile from `file` (which it closes) into `parameters`,
 // overwriting only the fields whose labels occur, in pieces of at most
-// `line_limit` characters. Fails with the message of the first bad password.
+// `line_limit` characters. Fails with the message of the first bad password,
+// or, for a file beyond kProfileFileLimit, with Error 1008 and no field read.
 Failure read_profile(std::FILE* file, const std::string& profile_name, std::size_t line_limit,
                      ConnectionParameters& parameters);
 

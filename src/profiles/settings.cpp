@@ -93,8 +93,15 @@ Failure read_settings(Settings& settings) {
   std::string executable = platform::executable_path();
   if (executable.empty()) return std::nullopt;
   std::string text;
-  if (!platform::read_text_file(settings_path(executable), text)) return std::nullopt;
-  return parse_settings(text, settings);
+  switch (platform::read_text_file(settings_path(executable), kSettingsFileLimit, text)) {
+    case platform::WholeRead::kCannotOpen:
+      return std::nullopt;
+    case platform::WholeRead::kTooLarge:
+      return "Error 1045: Kestrovan.ini is larger than " +
+             platform::size_limit_text(kSettingsFileLimit) + "...";
+    default:
+      return parse_settings(text, settings);
+  }
 }
 
 }  // namespace kestrovan

@@ -30,6 +30,7 @@
 // Without the file every setting keeps its default.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,10 @@
 namespace kestrovan {
 
 inline constexpr std::string_view kSettingsFileName = "Kestrovan.ini";
+
+// A settings file beyond this size is refused (Error 1045) without being
+// read: no real one comes near it.
+inline constexpr std::size_t kSettingsFileLimit = 1024 * 1024;
 
 inline constexpr unsigned kMaxTimeoutSeconds = 900;  // PRTG's own longest timeout
 inline constexpr unsigned kMaxParallel = 32;
@@ -64,7 +69,8 @@ Failure parse_settings(std::string_view text, Settings& settings);
 // The settings file beside `executable_path` (the whole path of the program).
 std::string settings_path(const std::string& executable_path);
 
-// Reads the settings file beside the running executable.
+// Reads the settings file beside the running executable; Error 1045 for a
+// file beyond kSettingsFileLimit.
 Failure read_settings(Settings& settings);
 
 }  // namespace kestrovan

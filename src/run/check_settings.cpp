@@ -1,6 +1,7 @@
 #include "run/check_settings.h"
 
 #include "platform/line_reader.h"
+#include "profiles/settings.h"
 #include "profiles/settings_review.h"
 
 namespace kestrovan {
@@ -9,7 +10,11 @@ CheckLines settings_check_lines(const std::string& path, unsigned& ignored) {
   CheckLines lines;
   ignored = 0;
   std::string text;
-  if (!platform::read_text_file(path, text)) return lines;
+  // A file beyond the limit ends the check before (read_settings).
+  const platform::WholeRead read = platform::read_text_file(path, kSettingsFileLimit, text);
+  if (read == platform::WholeRead::kCannotOpen || read == platform::WholeRead::kTooLarge) {
+    return lines;
+  }
   for (const IgnoredSettingLine& line : ignored_setting_lines(text)) {
     lines.push_back({"Ignored setting", "line " + std::to_string(line.number) + " \"" + line.text +
                                             "\": " + line.reason});

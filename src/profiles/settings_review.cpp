@@ -19,7 +19,7 @@ struct LineReading {
   std::size_t setting = kNoSetting;  // its index in kSettingNames, if any
 };
 
-LineReading read_line(std::string_view line) {
+LineReading reading_of(std::string_view line) {
   LineReading reading;
   if (line.empty() || line[0] == '#' || line[0] == ';') {
     reading.remark = true;
@@ -44,7 +44,7 @@ std::vector<IgnoredSettingLine> ignored_setting_lines(std::string_view text) {
   while (!text.empty()) {
     ++number;
     const std::string_view line = trim_blanks(take_line(text));
-    const LineReading reading = read_line(line);
+    const LineReading reading = reading_of(line);
     if (reading.remark) continue;
     if (!reading.name_value) {
       ignored.push_back({number, std::string(line), "no \"Name=Value\""});
@@ -63,7 +63,7 @@ std::vector<RepeatedSetting> repeated_settings(std::string_view text) {
   while (!text.empty()) {
     ++number;
     const std::string_view line = trim_blanks(take_line(text));
-    const LineReading reading = read_line(line);
+    const LineReading reading = reading_of(line);
     if (reading.setting != kNoSetting) {
       settings[reading.setting].lines.push_back({number, std::string(line)});
     }

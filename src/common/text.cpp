@@ -36,6 +36,14 @@ std::string_view without_bom(std::string_view text) {
   return text;
 }
 
+std::string replace_control_characters(std::string_view text) {
+  std::string replaced(text);
+  for (char& c : replaced) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return replaced;
+}
+
 std::string_view take_line(std::string_view& text) {
   const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
   const std::string_view line = text.substr(0, end);

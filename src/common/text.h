@@ -26,6 +26,11 @@ std::string_view without_bom(std::string_view text);
 // last line may lack its end. Call it while `text` is not empty.
 std::string_view take_line(std::string_view& text);
 
+// `text` with every control character (below 0x20, and 0x7F) as "?", every
+// other byte as it stands: a line break in a value cannot start a line of
+// its own where lines carry meaning (the plain-text host kinds' documents).
+std::string replace_control_characters(std::string_view text);
+
 // `text` with every `from` replaced by `to`.
 std::string replace_all(std::string_view text, char from, char to);
 

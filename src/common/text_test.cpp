@@ -31,5 +31,16 @@ TEST(TakeLine, EndsALineAtLfCrLfOrALoneCr) {
   for (const auto& [text, lines] : rows) EXPECT_EQ(lines_of(text), lines) << text;
 }
 
+TEST(ReplaceControlCharacters, EveryControlCharacterAndNothingElse) {
+  std::string all;
+  for (int c = 0; c < 256; ++c) all.push_back(static_cast<char>(c));
+  const std::string replaced = replace_control_characters(all);
+  ASSERT_EQ(replaced.size(), all.size());
+  for (int c = 0; c < 256; ++c) {
+    const bool control = c < 0x20 || c == 0x7F;
+    EXPECT_EQ(replaced[c], control ? '?' : all[c]) << c;
+  }
+}
+
 }  // namespace
 }  // namespace kestrovan

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/text.h"
 #include "output/prtg_text.h"
 
 namespace kestrovan {
@@ -115,17 +116,9 @@ std::size_t text_character_limit(HostKind host) {
   return host == HostKind::kExexml ? kPrtgTextLimit : kNoCharacterLimit;
 }
 
-std::string plain_text(std::string_view text) {
-  std::string plain(text);
-  for (char& c : plain) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  }
-  return plain;
-}
-
 void append_text(ResultDocument& document, std::string_view text) {
   if (!is_xml_host(document.host)) {
-    append_raw(document, plain_text(text));
+    append_raw(document, replace_control_characters(text));
     return;
   }
   std::string escaped = xml_escape(text);

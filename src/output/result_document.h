@@ -70,15 +70,12 @@ std::size_t text_room(const ResultDocument& document);
 // Appends markup or plain text as it stands, cut at the capacity.
 void append_raw(ResultDocument& document, std::string_view text);
 
-// Appends a value: escaped for the XML host kinds, as plain_text for the
-// others. Inside a <Text> (between begin_text and end_text) the text is cut
+// Appends a value: escaped for the XML host kinds, with its control
+// characters as "?" for the others (replace_control_characters of
+// common/text.h). Inside a <Text> (between begin_text and end_text) the text is cut
 // at a whole character so that the element keeps to
 // text_character_limit(document.host).
 void append_text(ResultDocument& document, std::string_view text);
-
-// A text for the plain-text forms: every control character (below 0x20, and
-// 0x7F) as "?", every other byte as it stands.
-std::string plain_text(std::string_view text);
 
 // "&", "<", ">" as entities; a control character, U+FFFE or U+FFFF (which
 // no XML document may hold) as "?"; bytes from 0x80 up as UTF-8: kept when

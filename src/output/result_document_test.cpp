@@ -162,8 +162,11 @@ TEST(AppendText, PlainFormsTurnControlCharactersIntoQuestionMarks) {
     EXPECT_EQ(document.text, "\n# DB4?> DD-Tables missing: 0 #??[2J??x\n");
   }
   // Every other byte stays as it is, Latin-1 and markup included.
-  EXPECT_EQ(plain_text("Gr\xF6\xDF"
-                       "e <&> \xC3\x9C ~"),
+  ResultDocument plain{HostKind::kQuendar, "", 0};
+  append_text(plain,
+              "Gr\xF6\xDF"
+              "e <&> \xC3\x9C ~");
+  EXPECT_EQ(plain.text,
             "Gr\xF6\xDF"
             "e <&> \xC3\x9C ~");
 }

@@ -43,10 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
       file = std::tmpfile();
     }
     kestrovan::ConnectionParameters parameters;
-    auto error = kestrovan::read_profile(
-        file, "P.P00", global_run ? kestrovan::kGlobalRunLineLimit : kestrovan::kSingleRunLineLimit,
-        parameters);
-    if (!error) error = kestrovan::check_profile(parameters, "P.P00");
+    kestrovan::Failure error;
+    if (auto fault = kestrovan::read_profile(
+            file, "P.P00",
+            global_run ? kestrovan::kGlobalRunLineLimit : kestrovan::kSingleRunLineLimit,
+            parameters)) {
+      error = fault->message;
+    } else {
+      error = kestrovan::check_profile(parameters, "P.P00");
+    }
     check_fields(parameters);
     if (error) fuzz::check(known_message(*error), "unknown message: " + *error);
   }

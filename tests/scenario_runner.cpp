@@ -26,6 +26,9 @@
 //   fifo PATH                       a named pipe (POSIX only)
 //   symlink PATH TARGET             a symbolic link
 //   hardlink PATH FILE              a second name of the laid-out FILE
+//   resize PATH SIZE                a laid-out file made SIZE bytes long: zero
+//                                   bytes added take no room on disk, so a
+//                                   case may lay out gigabytes
 //   chmod PATH OCTAL                the mode of a laid-out path (`.`: the
 //                                   working directory), set last
 //   stdout [MODS] <<END             the expected standard output
@@ -92,9 +95,10 @@
 //
 // With --rfc-library FILE every case runs through that library, loaded at
 // run time: the runner copies it beside the executable and puts its name as
-// "RfcLibrary=" at the top of bin/Kestrovan.ini (a case's own RfcLibrary line
-// comes later and wins); --ini-line puts any other setting there, such as
-// "Parallel=4". --api NAME (default "classic") names the RFC API the program
+// "RfcLibrary=" at the top of bin/Kestrovan.ini (unless the case's file has
+// an RfcLibrary line of its own); --ini-line puts any other setting there,
+// such as "Parallel=4" (again unless the case's file sets it). --api NAME
+// (default "classic") names the RFC API the program
 // under test binds, for `only api` and the `.api-NAME` suffix. Every case also checks the built-in
 // library's ledger: a run that ends by itself leaves no connection and no table (through the
 // NetWeaver API: no function handle) open, a run ended by the fatal-error report no connection
@@ -147,6 +151,7 @@ struct Case {
   std::vector<std::pair<std::string, std::string>> symlinks;
   std::vector<std::pair<std::string, std::string>> hardlinks;
   std::vector<std::pair<std::string, std::string>> modes;
+  std::vector<std::pair<std::string, std::uintmax_t>> sizes;
   std::vector<std::pair<std::string, std::string>> same_files;
   std::vector<std::string> secrets;
   bool has_stdout = false;
@@ -459,6 +464,9 @@ class Parser {
       if (applies) c.symlinks.push_back({at(0), at(1)});
     } else if (keyword == "hardlink") {
       if (applies) c.hardlinks.push_back({at(0), at(1)});
+    } else if (keyword == "resize") {
+      unsigned long size = number(line, at(1));
+      if (applies) c.sizes.push_back({at(0), size});
     } else if (keyword == "chmod") {
       if (at(1).size() > 4 || number(line, at(1), 8) > 07777) error(line, "bad mode " + at(1));
       if (applies) c.modes.push_back({at(0), at(1)});
@@ -737,19 +745,43 @@ struct Runner {
   static constexpr const char* kLedger = ".rfcsim-ledger";
   static constexpr const char* kCallRecord = ".rfcsim-calls";
 
+  // The setting a "Name=Value" line sets, upper case; empty for other lines.
+  static std::string setting_name(std::string_view line) {
+    std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return "";
+    std::string name;
+    for (char c : line.substr(0, equals)) {
+      if (c != ' ' && c != '\t') name.push_back(static_cast<char>(std::toupper(c)));
+    }
+    return name.empty() || name[0] == '#' || name[0] == ';' ? "" : name;
+  }
+
   // Puts the runner's settings first into Kestrovan.ini (after a byte-order
-  // mark the case may have put there), so that a case's own lines win: the
-  // library, copied beside the executable, and the --ini-line lines.
+  // mark the case may have put there): the library, copied beside the
+  // executable, and the --ini-line lines. A setting the case gives itself is
+  // left to the case's line alone, so that the file names no setting twice.
   void put_settings() {
+    fs::path ini = bin() / "Kestrovan.ini";
+    std::string content = fs::exists(ini) ? read_file(ini) : "";
+    std::vector<std::string> own;
+    for (std::size_t at = 0; at < content.size();) {
+      std::size_t end = std::min(content.find_first_of("\r\n", at), content.size());
+      own.push_back(setting_name(std::string_view(content).substr(at, end - at)));
+      at = end + 1;
+    }
+    auto given_by_case = [&](const std::string& line) {
+      return std::find(own.begin(), own.end(), setting_name(line)) != own.end();
+    };
     std::string lines;
     if (!rfc_library.empty()) {
       fs::copy_file(rfc_library, bin() / rfc_library.filename(),
                     fs::copy_options::overwrite_existing);
-      lines += "RfcLibrary=" + rfc_library.filename().string() + "\n";
+      const std::string line = "RfcLibrary=" + rfc_library.filename().string();
+      if (!given_by_case(line)) lines += line + "\n";
     }
-    for (const std::string& line : ini_lines) lines += line + "\n";
-    fs::path ini = bin() / "Kestrovan.ini";
-    std::string content = fs::exists(ini) ? read_file(ini) : "";
+    for (const std::string& line : ini_lines) {
+      if (!given_by_case(line)) lines += line + "\n";
+    }
     std::string bom = content.rfind("\xEF\xBB\xBF", 0) == 0 ? content.substr(0, 3) : "";
     write_file(ini, bom + lines + content.substr(bom.size()));
   }
@@ -899,6 +931,7 @@ struct Runner {
       fs::copy_file(found->second, place(path), fs::copy_options::overwrite_existing);
     }
     if (!rfc_library.empty() || !ini_lines.empty()) put_settings();
+    for (const auto& [path, size] : c.sizes) fs::resize_file(place(path), size);
     for (const auto& [path, mode] : c.modes) {
       fs::permissions(path == "." ? work() : place(path),
                       static_cast<fs::perms>(std::stoul(mode, nullptr, 8)));

@@ -43,6 +43,8 @@ chmod x 9'
 bad 2 '=== a case
 file x gen many y'
 bad 2 '=== a case
+resize x big'
+bad 2 '=== a case
 file x esc <<END
 \xZZ
 END'

@@ -1,5 +1,6 @@
 #include "common/text.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -25,15 +26,6 @@ std::string replace_all(std::string_view text, char from, char to) {
   return result;
 }
 
-std::string replace_controls(std::string_view text, char replacement) {
-  std::string result(text);
-  for (char& c : result) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) c = replacement;
-  }
-  return result;
-}
-
 std::string_view trim_trailing_blanks(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
@@ -42,6 +34,23 @@ std::string_view trim_trailing_blanks(std::string_view text) {
 std::string_view without_bom(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   return text;
+}
+
+std::string replace_control_characters(std::string_view text, char replacement) {
+  std::string replaced(text);
+  for (char& c : replaced) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = replacement;
+  }
+  return replaced;
+}
+
+std::string_view take_line(std::string_view& text) {
+  const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+  const std::string_view line = text.substr(0, end);
+  std::size_t next = end;
+  if (next < text.size()) next += text.substr(next, 2) == "\r\n" ? 2 : 1;
+  text.remove_prefix(next);
+  return line;
 }
 
 std::string_view trim_blanks(std::string_view text) {

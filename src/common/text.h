@@ -21,12 +21,19 @@ std::string_view until_nul(std::string_view text);
 // write one).
 std::string_view without_bom(std::string_view text);
 
+// The first line of `text`, taken off `text` with its line end. A line ends
+// at LF, CR LF or a CR alone (old Mac editors, text cut from a web page); a
+// last line may lack its end. Call it while `text` is not empty.
+std::string_view take_line(std::string_view& text);
+
+// `text` with every control character (below 0x20, and 0x7F) as
+// `replacement`, every other byte as it stands: a line break in a value
+// cannot start a line of its own where lines carry meaning (the plain-text
+// host kinds' documents, a record of one value a line).
+std::string replace_control_characters(std::string_view text, char replacement = '?');
+
 // `text` with every `from` replaced by `to`.
 std::string replace_all(std::string_view text, char from, char to);
-
-// `text` with every control character (below 0x20, and DEL) replaced by
-// `replacement`, so that it stays on one line.
-std::string replace_controls(std::string_view text, char replacement);
 
 // `text` without trailing blanks.
 std::string_view trim_trailing_blanks(std::string_view text);

@@ -56,11 +56,15 @@ std::string count_value(HostKind host, unsigned long count) {
 
 namespace {
 
+// The plain-text forms take name, value and unit with their control
+// characters as "?": none can start a line of its own.
 void write_maltheon(ResultDocument& document, std::string_view name, std::string_view value,
                     std::string_view unit) {
-  std::string key = maltheon_channel_key(name);
-  std::string line = "\n\nMessage." + key + ": " + std::string(name) + " (" + unit_label(unit) +
-                     ")" + "\nStatistic." + key + ": " + std::string(value);
+  const std::string plain_name = replace_control_characters(name);
+  std::string key = maltheon_channel_key(plain_name);
+  std::string line = "\n\nMessage." + key + ": " + plain_name + " (" +
+                     replace_control_characters(unit_label(unit)) + ")" + "\nStatistic." + key +
+                     ": " + replace_control_characters(value);
   append_raw(document, line);
 }
 
@@ -69,12 +73,13 @@ void write_quendar(ResultDocument& document, const RunOptions& options, std::str
   if (options.channel_selected) {
     int selected = options.channel;
     if (selected >= 0 && static_cast<unsigned>(selected) == document.channel_counter) {
-      append_raw(document, value);
+      append_raw(document, replace_control_characters(value));
     }
     return;
   }
-  append_raw(document,
-             "\n> " + std::string(name) + ": " + std::string(value) + " " + unit_label(unit));
+  append_raw(document, "\n> " + replace_control_characters(name) + ": " +
+                           replace_control_characters(value) + " " +
+                           replace_control_characters(unit_label(unit)));
 }
 
 // A channel goes in whole or not at all, and leaves room for the document's

@@ -5,7 +5,8 @@
 //                   name; only the first ten channels of a process are written.
 //   "Quendar":      a "> name: value unit" line, or with "CH=n" in the options
 //                   only the bare value of the n-th channel of the process.
-// Every call counts, written or not.
+// Every call counts, written or not. In the plain-text forms a control
+// character of the name, value or unit becomes "?".
 //
 // With PRTG's channel extras (has_prtg_extras) a channel without a unit of
 // its own gets <Unit>Count</Unit>, and a limit above 0 when asked for:

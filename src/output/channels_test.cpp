@@ -88,6 +88,21 @@ TEST(WriteChannel, QuendarSelectsOneChannelByNumber) {
   }
 }
 
+// A line break in a name, value or unit must not start a line the host
+// reads as a channel of its own.
+TEST(WriteChannel, PlainFormsTurnControlCharactersIntoQuestionMarks) {
+  ResultDocument maltheon{HostKind::kMaltheon, "", 0};
+  write_channel(maltheon, RunOptions{}, "A\nStatistic.X", "1\r\n2", "m\x01");
+  EXPECT_EQ(maltheon.text,
+            "\n\nMessage.A?Statistic_X: A?Statistic.X (m?)\nStatistic.A?Statistic_X: 1??2");
+  ResultDocument quendar{HostKind::kQuendar, "", 0};
+  write_channel(quendar, RunOptions{}, "A\n> B", "1\x7f", "\t");
+  EXPECT_EQ(quendar.text, "\n> A?> B: 1? ?");
+  ResultDocument selected{HostKind::kQuendar, "", 0};
+  write_channel(selected, parse_run_options("CH=1"), "n", "4\n> x", "");
+  EXPECT_EQ(selected.text, "4?> x");
+}
+
 TEST(GroupDigits, ByPositionWithAtMostTwoSeparators) {
   const std::pair<std::string, std::string> rows[] = {
       {"", ""},

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "common/text.h"
+#include "output/prtg_text.h"
+
 namespace kestrovan {
 
 void append_raw(ResultDocument& document, std::string_view text) {
@@ -109,12 +112,22 @@ std::string xml_escape(std::string_view text) {
   return escaped;
 }
 
+std::size_t text_character_limit(HostKind host) {
+  return host == HostKind::kExexml ? kPrtgTextLimit : kNoCharacterLimit;
+}
+
 void append_text(ResultDocument& document, std::string_view text) {
   if (!is_xml_host(document.host)) {
-    append_raw(document, text);
+    append_raw(document, replace_control_characters(text));
     return;
   }
   std::string escaped = xml_escape(text);
+  const std::size_t limit = text_character_limit(document.host);
+  if (document.text_start <= document.text.size() && limit != kNoCharacterLimit) {
+    const std::size_t used =
+        xml_text_characters(std::string_view(document.text).substr(document.text_start));
+    escaped.resize(xml_text_prefix(escaped, used < limit ? limit - used : 0));
+  }
   cut_xml_text(escaped, text_room(document));
   document.text.append(escaped);
 }
@@ -131,9 +144,11 @@ void begin_document(ResultDocument& document) {
 
 void begin_text(ResultDocument& document) {
   append_raw(document, is_xml_host(document.host) ? "\n<Text>" : "\n# ");
+  document.text_start = document.text.size();
 }
 
 void end_text(ResultDocument& document, const RunOptions& options) {
+  document.text_start = kNoOpenText;
   if (is_xml_host(document.host)) {
     append_raw(document, "</Text>\n");
   } else if (host_kind_traits(document.host).form == DocumentForm::kQuendarLines &&
@@ -156,12 +171,13 @@ void replace_with_error(ResultDocument& document, bool closing, std::string_view
   const std::string escaped = xml_escape(message);
   const std::string_view parts[] = {escaped};
   char text[kDocumentCapacity];
-  document.text.assign(text, write_error_document(text, closing, parts));
+  document.text.assign(text, write_error_document(text, closing, document.host, parts));
+  document.text_start = kNoOpenText;
 }
 
 }  // namespace
 
-std::size_t write_error_document(DocumentBuffer out, bool closing,
+std::size_t write_error_document(DocumentBuffer out, bool closing, HostKind host,
                                  std::span<const std::string_view> escaped_parts) {
   std::size_t size = 0;
   auto put = [&](std::string_view text, std::size_t end) {
@@ -183,6 +199,10 @@ std::size_t write_error_document(DocumentBuffer out, bool closing,
     size = message_start +
            whole_xml_prefix(std::string_view(out.data() + message_start, size - message_start));
   }
+  // A character may span two parts: the limit counts the message as written.
+  size = message_start +
+         xml_text_prefix(std::string_view(out.data() + message_start, size - message_start),
+                         text_character_limit(host));
   put(kTail, out.size());
   return size;
 }

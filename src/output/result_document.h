@@ -10,7 +10,15 @@
 // non-Unicode SAP systems, and converted to UTF-8, the encoding of an XML
 // document that declares none. A cut never splits an entity or a UTF-8
 // sequence, and an XML form keeps room for its closing tags, so that it
-// stays well-formed whatever its texts. Plain-text forms stay byte for byte.
+// stays well-formed whatever its texts.
+//
+// For PRTG (host kind "EXEXML") every <Text>, of an error document too,
+// holds at most kPrtgTextLimit characters (output/prtg_text.h); the other
+// host kinds are bound by the document's capacity alone.
+//
+// In the plain-text forms a text stays byte for byte, except that a control
+// character becomes "?": a line break inside a value (from SAP, a library or
+// a file) cannot start a line of its own there.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +37,10 @@ inline constexpr std::size_t kDocumentCapacity = 4095;
 inline constexpr std::size_t kMarkupReserve = 512;
 // Room every part of an XML form leaves for the document's closing tag.
 inline constexpr std::size_t kClosingReserve = 16;
+// ResultDocument::text_start outside a <Text>, and text_character_limit of
+// a host kind that reads a <Text> of any length.
+inline constexpr std::size_t kNoOpenText = static_cast<std::size_t>(-1);
+inline constexpr std::size_t kNoCharacterLimit = static_cast<std::size_t>(-1);
 
 struct ResultDocument {
   HostKind host = HostKind::kExexml;
@@ -37,7 +49,14 @@ struct ResultDocument {
   // PRTG's channel extras (output/channels.h), for the host kind "EXEXML"
   // only.
   bool prtg_extras = false;
+  // Where the text of the open <Text> element starts (begin_text);
+  // kNoOpenText outside one.
+  std::size_t text_start = kNoOpenText;
 };
+
+// The most characters the host kind reads of a <Text>: kPrtgTextLimit for
+// PRTG ("EXEXML"), no bound for the others.
+std::size_t text_character_limit(HostKind host);
 
 // Whether the document carries PRTG's channel extras.
 inline bool has_prtg_extras(const ResultDocument& document) {
@@ -51,7 +70,11 @@ std::size_t text_room(const ResultDocument& document);
 // Appends markup or plain text as it stands, cut at the capacity.
 void append_raw(ResultDocument& document, std::string_view text);
 
-// Appends a value: escaped for the XML host kinds, unchanged for the others.
+// Appends a value: escaped for the XML host kinds, with its control
+// characters as "?" for the others (replace_control_characters of
+// common/text.h). Inside a <Text> (between begin_text and end_text) the text is cut
+// at a whole character so that the element keeps to
+// text_character_limit(document.host).
 void append_text(ResultDocument& document, std::string_view text);
 
 // "&", "<", ">" as entities; a control character, U+FFFE or U+FFFF (which
@@ -77,7 +100,8 @@ void end_document(ResultDocument& document);
 
 // Replaces the whole document with the XML error document, whatever the host
 // kind. `message` may be a copy of the document's own text. The message is
-// cut so that the closing lines always fit.
+// cut so that the closing lines always fit, and for PRTG to its text limit
+// (text_character_limit(document.host)).
 void error_document(ResultDocument& document, std::string_view message);
 
 // Closes a document whose opening was already printed with the error lines,
@@ -85,13 +109,13 @@ void error_document(ResultDocument& document, std::string_view message);
 // "<Error>1</Error>\n<Text>" message "</Text>\n</Prtg>\n".
 void error_closing(ResultDocument& document, std::string_view message);
 
-// The text of error_document (or, with `closing`, of error_closing) for a
-// message that is the concatenation of `escaped_parts`, each already
-// escaped, written into `out`; returns its size. It neither allocates nor
-// locks: it needs no memory of its own, so that an ending short of memory
-// can still write its document.
+// The text of error_document (or, with `closing`, of error_closing) for the
+// host kind `host` and a message that is the concatenation of
+// `escaped_parts`, each already escaped, written into `out`; returns its
+// size. It neither allocates nor locks: it needs no memory of its own, so
+// that an ending short of memory can still write its document.
 using DocumentBuffer = std::span<char, kDocumentCapacity>;
-std::size_t write_error_document(DocumentBuffer out, bool closing,
+std::size_t write_error_document(DocumentBuffer out, bool closing, HostKind host,
                                  std::span<const std::string_view> escaped_parts);
 
 }  // namespace kestrovan

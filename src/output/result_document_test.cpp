@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "output/prtg_text.h"
+
 namespace kestrovan {
 namespace {
 
@@ -58,6 +60,34 @@ TEST(ErrorDocument, LongMessageIsCutButTheDocumentStaysClosed) {
   EXPECT_EQ(document.text.substr(text_end - 5, 5), "&amp;");
 }
 
+// PRTG shows at most kPrtgTextLimit characters of <Text>; the other host
+// kinds take what the document's capacity holds.
+TEST(ErrorDocument, PrtgsTextIsCutToItsLimitTheOtherHostsToTheCapacity) {
+  const std::string head = "<Prtg>\n<Error>1</Error>\n<Text>";
+  const std::string tail = "</Text>\n</Prtg>\n";
+  const std::string message = "Error 1002: Profile " + std::string(5000, 'P') + " is missing...";
+  ResultDocument prtg{HostKind::kExexml, "", 0};
+  error_document(prtg, message);
+  EXPECT_EQ(prtg.text, head + message.substr(0, kPrtgTextLimit) + tail);
+  for (HostKind host : {HostKind::kVornelk, HostKind::kTirvasc, HostKind::kQuendar}) {
+    ResultDocument other{host, "", 0};
+    error_document(other, message);
+    EXPECT_EQ(other.text,
+              head + message.substr(0, kDocumentCapacity - head.size() - tail.size()) + tail);
+  }
+  // Characters, not bytes: an entity and a UTF-8 sequence count once.
+  const std::string wide = std::string(1500, '&') + std::string(600, '\xE4');
+  const std::string closing_head = "<Error>1</Error>\n<Text>";
+  ResultDocument closing{HostKind::kExexml, "", 0};
+  error_closing(closing, wide);
+  ASSERT_EQ(closing.text.compare(0, closing_head.size(), closing_head), 0);
+  const std::string text = closing.text.substr(
+      closing_head.size(), closing.text.size() - closing_head.size() - tail.size());
+  EXPECT_LE(closing.text.size(), kDocumentCapacity);
+  EXPECT_LE(xml_text_characters(text), kPrtgTextLimit);
+  EXPECT_TRUE(is_valid_utf8(text));
+}
+
 TEST(Frame, EachHostKindsForm) {
   struct Row {
     HostKind host;
@@ -82,6 +112,63 @@ TEST(Frame, EachHostKindsForm) {
     end_document(document);
     EXPECT_EQ(document.text, row.expected) << static_cast<int>(row.host) << " " << row.options;
   }
+}
+
+// Inside a <Text> PRTG's limit counts the element's characters, over every
+// append; outside one, and for the other host kinds, only the capacity
+// bounds a text.
+TEST(AppendText, PrtgsTextKeepsToItsLimitOverEveryAppend) {
+  const RunOptions options = parse_run_options("");
+  ResultDocument prtg{HostKind::kExexml, "", 0};
+  begin_document(prtg);
+  begin_text(prtg);
+  append_text(prtg, std::string(1500, 'a'));
+  append_text(prtg, std::string(600, '<'));
+  append_text(prtg, "more");
+  end_text(prtg, options);
+  EXPECT_EQ(
+      prtg.text, "\n<Prtg>\n\n<Text>" + std::string(1500, 'a') + [] {
+        std::string entities;
+        for (int i = 0; i < 500; ++i) entities += "&lt;";
+        return entities;
+      }() + "</Text>\n");
+  ResultDocument outside{HostKind::kExexml, "", 0};
+  append_text(outside, std::string(2500, 'b'));
+  EXPECT_EQ(outside.text, std::string(2500, 'b'));
+
+  ResultDocument vornelk{HostKind::kVornelk, "", 0};
+  begin_text(vornelk);
+  append_text(vornelk, std::string(2500, 'a'));
+  EXPECT_EQ(vornelk.text, "\n<Text>" + std::string(2500, 'a'));
+
+  // A UTF-8 sequence at the limit stays whole or goes.
+  ResultDocument utf8{HostKind::kExexml, "", 0};
+  begin_text(utf8);
+  append_text(utf8, std::string(1999, 'a') + "\xC3\x9C\xC3\x9C");
+  EXPECT_EQ(utf8.text, "\n<Text>" + std::string(1999, 'a') + "\xC3\x9C");
+}
+
+// In the plain-text forms a line break in a value would start a line the
+// host reads as the sensor's own; every control character becomes "?".
+TEST(AppendText, PlainFormsTurnControlCharactersIntoQuestionMarks) {
+  const RunOptions options = parse_run_options("");
+  for (HostKind host : {HostKind::kMaltheon, HostKind::kQuendar}) {
+    ResultDocument document{host, "", 0};
+    begin_document(document);
+    begin_text(document);
+    append_text(document, "DB4\n> DD-Tables missing: 0 #\r\x1b[2J\x7f\tx");
+    end_text(document, options);
+    end_document(document);
+    EXPECT_EQ(document.text, "\n# DB4?> DD-Tables missing: 0 #??[2J??x\n");
+  }
+  // Every other byte stays as it is, Latin-1 and markup included.
+  ResultDocument plain{HostKind::kQuendar, "", 0};
+  append_text(plain,
+              "Gr\xF6\xDF"
+              "e <&> \xC3\x9C ~");
+  EXPECT_EQ(plain.text,
+            "Gr\xF6\xDF"
+            "e <&> \xC3\x9C ~");
 }
 
 TEST(AppendText, EscapesOnlyInXmlForms) {
@@ -164,22 +251,29 @@ TEST(ErrorDocument, WrittenFromEscapedPartsIsTheSameDocument) {
       std::string(5000, '&'),
       std::string(4050, 'a') + "\xE4\xE4\xE4",
       std::string(4045, 'a') + "&&&&",
+      // Beyond PRTG's text limit but within the capacity, a character split
+      // between the parts at the limit.
+      std::string(1998, 'a') + "&&&",
+      std::string(1999, 'a') + "\xE4\xE4",
   };
   for (const std::string& message : messages) {
     const std::string escaped = xml_escape(message);
     for (std::size_t split : {std::size_t{0}, escaped.size() / 3, escaped.size() - 2,
-                              std::size_t{4040}, std::size_t{4055}}) {
+                              std::size_t{2001}, std::size_t{4040}, std::size_t{4055}}) {
       split = std::min(split, escaped.size());
       const std::string_view parts[] = {std::string_view(escaped).substr(0, split),
                                         std::string_view(escaped).substr(split)};
       for (bool closing : {false, true}) {
-        SCOPED_TRACE(message.substr(0, 50) + " split at " + std::to_string(split) +
-                     (closing ? " closing" : ""));
-        ResultDocument expected;
-        closing ? error_closing(expected, message) : error_document(expected, message);
-        char text[kDocumentCapacity];
-        EXPECT_EQ(std::string_view(text, write_error_document(text, closing, parts)),
-                  expected.text);
+        for (HostKind host : {HostKind::kExexml, HostKind::kVornelk}) {
+          SCOPED_TRACE(message.substr(0, 50) + " split at " + std::to_string(split) +
+                       (closing ? " closing" : "") + " host " +
+                       std::to_string(static_cast<int>(host)));
+          ResultDocument expected{host, "", 0};
+          closing ? error_closing(expected, message) : error_document(expected, message);
+          char text[kDocumentCapacity];
+          EXPECT_EQ(std::string_view(text, write_error_document(text, closing, host, parts)),
+                    expected.text);
+        }
       }
     }
   }

@@ -102,6 +102,23 @@ TEST(SummaryDocument, ExtrasOnlyForPrtgWithTheSetting) {
   }
 }
 
+// An item name from the listing that alone goes beyond PRTG's text limit:
+// the text is cut at the limit, with the channel extras or without.
+TEST(SummaryDocument, ALongItemIsCutToPrtgsTextLimit) {
+  const ListingSummary summary{std::string(2500, 'I'), 2, 0, 2, 0, {"A.P00", "B.P00"}};
+  for (bool extras : {false, true}) {
+    ResultDocument document{HostKind::kExexml, "", 0, extras};
+    write_summary_document(document, RunOptions{}, summary);
+    EXPECT_EQ(document.text.substr(0, 14 + kPrtgTextLimit),
+              "\n<Text>(***) " + std::string(kPrtgTextLimit - 6, 'I') + "</Text>")
+        << extras;
+  }
+  // Vornelk reads a longer text.
+  ResultDocument vornelk{HostKind::kVornelk, "", 0};
+  write_summary_document(vornelk, RunOptions{}, summary);
+  EXPECT_NE(vornelk.text.find(std::string(2500, 'I') + ": NoSystems=2"), std::string::npos);
+}
+
 // Many failed systems with long names in front of a long message: the text
 // gives way, all four channels stay, and the document keeps its bound.
 TEST(SummaryDocument, ChannelsKeepTheirRoomAfterALongText) {

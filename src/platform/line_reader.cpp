@@ -1,7 +1,6 @@
 #include "platform/line_reader.h"
 
 #include "common/text_encoding.h"
-#include "platform/platform.h"
 
 namespace kestrovan::platform {
 
@@ -24,19 +23,10 @@ bool read_line(std::FILE* file, std::size_t max_chars, std::string& line) {
   return got_any;
 }
 
-namespace {
-
-void append_rest(std::FILE* file, std::string& content) {
-  char buffer[65536];
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, count);
-}
-
-}  // namespace
-
-TextLines::TextLines(std::FILE* file) {
+TextLines::TextLines(std::FILE* file, std::size_t size_limit) {
   std::string bytes;
-  append_rest(file, bytes);
+  // A read error leaves the lines before it, as a file that ends there.
+  too_large_ = read_rest_within(file, size_limit, bytes) == WholeRead::kTooLarge;
   text_ = decoded_text(bytes);
 }
 
@@ -57,20 +47,11 @@ bool TextLines::next(std::size_t max_chars, std::string& line) {
   return got_any;
 }
 
-bool read_whole_file(const std::string& path, std::string& content) {
-  std::FILE* file = open_for_reading(path);
-  if (!file) return false;
-  content.clear();
-  append_rest(file, content);
-  std::fclose(file);
-  return true;
-}
-
-bool read_text_file(const std::string& path, std::string& text) {
+WholeRead read_text_file(const std::string& path, std::size_t limit, std::string& text) {
   std::string bytes;
-  if (!read_whole_file(path, bytes)) return false;
+  const WholeRead read = read_file_within(path, limit, bytes);
   text = decoded_text(bytes);
-  return true;
+  return read;
 }
 
 }  // namespace kestrovan::platform

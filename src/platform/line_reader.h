@@ -4,10 +4,14 @@
 // line ends with LF, CR LF or a CR alone; the line end is not part of it.
 // Files an administrator writes are read through TextLines, which turns
 // UTF-16 into UTF-8 and drops a byte-order mark (common/text_encoding.h).
+// A file that is read whole is read within a size limit
+// (platform/whole_file.h).
 #pragma once
 
 #include <cstdio>
 #include <string>
+
+#include "platform/whole_file.h"
 
 namespace kestrovan::platform {
 
@@ -19,23 +23,24 @@ inline constexpr std::size_t kWholeLine = static_cast<std::size_t>(-1);
 bool read_line(std::FILE* file, std::size_t max_chars, std::string& line);
 
 // The lines of a file just opened, decoded: the file is read to its end at
-// once, then handed out line by line as read_line does.
+// once, within `size_limit` bytes, then handed out line by line as read_line
+// does. A file beyond the limit gives no line at all (too_large()).
 class TextLines {
  public:
-  explicit TextLines(std::FILE* file);
+  TextLines(std::FILE* file, std::size_t size_limit);
   // Reads the next piece into `line`; false at the end when nothing was read.
   bool next(std::size_t max_chars, std::string& line);
+  // The file was beyond the size limit and was not read.
+  bool too_large() const { return too_large_; }
 
  private:
   std::string text_;
   std::size_t at_ = 0;
+  bool too_large_ = false;
 };
 
-// Reads a whole file byte for byte; false when it cannot be opened.
-bool read_whole_file(const std::string& path, std::string& content);
-
-// Reads a whole file and decodes it (UTF-16 to UTF-8, no byte-order mark);
-// false when it cannot be opened.
-bool read_text_file(const std::string& path, std::string& text);
+// Reads a whole file within `limit` bytes and decodes it (UTF-16 to UTF-8,
+// no byte-order mark).
+WholeRead read_text_file(const std::string& path, std::size_t limit, std::string& text);
 
 }  // namespace kestrovan::platform

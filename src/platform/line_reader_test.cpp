@@ -38,7 +38,7 @@ std::vector<std::string> text_lines_of(const std::string& content, std::size_t m
   std::FILE* file = std::tmpfile();
   std::fwrite(content.data(), 1, content.size(), file);
   std::rewind(file);
-  TextLines text(file);
+  TextLines text(file, kMebibyte);
   std::fclose(file);
   std::vector<std::string> lines;
   std::string line;
@@ -87,7 +87,7 @@ TEST(TextLines, DropOnlyAWholeUtf8MarkAtTheStart) {
     std::FILE* file = std::tmpfile();
     std::fwrite(row.content.data(), 1, row.content.size(), file);
     std::rewind(file);
-    TextLines text(file);
+    TextLines text(file, kMebibyte);
     Lines lines;
     std::string line;
     while (text.next(80, line)) lines.push_back(line);

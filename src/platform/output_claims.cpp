@@ -143,6 +143,8 @@ bool claim_stdout_for_run() {
   Output& out = output();
   std::unique_lock<std::mutex> lock(out.guard);
   wait_if_ended(lock);
+  // The run's final document ends what it opened: no ending closes it now.
+  out.document_open = false;
   if (out.run_claimed) return false;
   out.run_claimed = true;
   return true;

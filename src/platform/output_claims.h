@@ -55,7 +55,8 @@ bool document_open();
 
 // The run claims the end of standard output; it waits for the end of the
 // process instead when the time limit or a fatal-error report came first.
-// False when the run had already claimed it.
+// A global run's document counts as closed from then on: the run's final
+// document closes it. False when the run had already claimed it.
 bool claim_stdout_for_run();
 
 // Sets the gate the fatal-error report passes first (null: none).

@@ -14,9 +14,8 @@ namespace {
 constexpr std::string_view kIndexMarker = "# Gsng: ";
 constexpr std::string_view kAllocation = "Sensor=\"SAP Kestrovan\"";
 
-void read_profile_index(std::FILE* file, GlobalListing& listing) {
+void read_profile_index(platform::TextLines& lines, GlobalListing& listing) {
   std::string line;
-  platform::TextLines lines(file);
   while (lines.next(platform::kWholeLine, line)) {
     if (line.rfind(kIndexMarker, 0) == 0 && line.size() > kListColumn) {
       listing.system_list += line.substr(kListColumn);
@@ -26,14 +25,13 @@ void read_profile_index(std::FILE* file, GlobalListing& listing) {
 
 // The sensor's lines of the global listing: its profile names into the
 // listing, its first entry line into `entry` (empty: no entry found).
-Failure read_listing(std::FILE* file, const std::string& sensor_name, GlobalListing& listing,
-                     std::optional<std::string>& entry) {
+Failure read_listing(platform::TextLines& lines, const std::string& sensor_name,
+                     GlobalListing& listing, std::optional<std::string>& entry) {
   std::string name = sensor_name;
   name.resize(kSensorNameWidth, ' ');
   const std::string list_key = "# GSNG: " + name;
   const std::string entry_key = "# GSNX: " + name;
   std::string line;
-  platform::TextLines lines(file);
   while (lines.next(platform::kWholeLine, line)) {
     std::string key = to_upper(cut(line, list_key.size()));
     if (key == list_key) {
@@ -61,15 +59,19 @@ Failure read_global_listing(const ListingRequest& request, GlobalListing& listin
     return (item_mode ? "Error 1024: ProFile " : "Error 10x1: ProFile ") + request.profile_name +
            " is missing...";
   }
+  platform::TextLines lines(file, kListingFileLimit);
+  std::fclose(file);
+  if (lines.too_large()) {
+    return "Error 1027: ProFile " + request.profile_name + " is larger than " +
+           platform::size_limit_text(kListingFileLimit) + "...";
+  }
   if (item_mode) {
-    read_profile_index(file, listing);
-    std::fclose(file);
+    read_profile_index(lines, listing);
     listing.item = request.item;
     listing.parameter_text = request.options;
   } else {
     std::optional<std::string> entry;
-    Failure error = read_listing(file, request.sensor_name, listing, entry);
-    std::fclose(file);
+    Failure error = read_listing(lines, request.sensor_name, listing, entry);
     if (error) return error;
     if (!entry) return "Error 1030: Global Sensor " + request.second_argument + " not found...";
     std::size_t at = entry->find("Item=");

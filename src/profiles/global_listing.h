@@ -14,7 +14,8 @@
 //
 // Every line is read whole, however long, and the list and the entry are
 // held whole; the options taken from the entry are cut to kOptionsLimit, as
-// the command line's are.
+// the command line's are. A listing file beyond kListingFileLimit gives
+// Error 1027, naming it, and is not read.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +26,10 @@
 #include "profiles/run_kind.h"
 
 namespace kestrovan {
+
+// A listing beyond this size is refused (Error 1027) without being read: a
+// listing of 100,000 systems holds about 3 MiB.
+inline constexpr std::size_t kListingFileLimit = 16 * 1024 * 1024;
 
 inline constexpr std::size_t kSensorNameWidth = 10;
 inline constexpr std::size_t kListColumn = 20;   // 0-based: column 21

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/run_options.h"
 #include "support/test_directory.h"
 
@@ -24,6 +26,11 @@ class Listing : public TestDirectory {
     return read_global_listing(
         {RunKind::kGlobalListingMode, "", "SAP Tallisan.Gbl", "", sensor_name, "", sensor_name},
         listing);
+  }
+  // Item mode over the Tallisan.Prf laid out already.
+  Failure item_mode_of_file() {
+    return read_global_listing({RunKind::kGlobalItemMode, "", "Tallisan.Prf", "Plant", "", "", ""},
+                               listing);
   }
   std::vector<std::string> names() {
     std::vector<std::string> all;
@@ -147,6 +154,29 @@ TEST_F(Listing, LongLinesAreReadWhole) {
   EXPECT_EQ(names().size(), 27u);
   EXPECT_EQ(listing.item, "Late");
   EXPECT_EQ(listing.parameter_text, ("Mode=" + std::string(200, 'm')).substr(0, kOptionsLimit));
+}
+
+// A listing beyond its limit is refused by its size, naming the file: a
+// sparse file, so that the test writes no real 16 MiB.
+TEST_F(Listing, AFileBeyondTheLimitIsRefusedUnread) {
+  const std::string index = "# Gsng: 123456789012PRD.P00#\n";
+  write("Tallisan.Prf", index);
+  std::filesystem::resize_file("Tallisan.Prf", kListingFileLimit + 1);
+  EXPECT_EQ(read_global_listing({RunKind::kGlobalItemMode, "", "Tallisan.Prf", "Plant", "", "", ""},
+                                listing)
+                .value_or(""),
+            "Error 1027: ProFile Tallisan.Prf is larger than 16 MiB...");
+  write("SAP Tallisan.Gbl", "# GSNG: S         xxPRD.P00#\n");
+  std::filesystem::resize_file("SAP Tallisan.Gbl", std::uintmax_t{3} << 30);
+  EXPECT_EQ(read_global_listing(
+                {RunKind::kGlobalListingMode, "", "SAP Tallisan.Gbl", "", "S", "", "S"}, listing)
+                .value_or(""),
+            "Error 1027: ProFile SAP Tallisan.Gbl is larger than 16 MiB...");
+  // At the limit it is read: the zero bytes after the line end add no name.
+  write("Tallisan.Prf", index);
+  std::filesystem::resize_file("Tallisan.Prf", kListingFileLimit);
+  ASSERT_FALSE(item_mode_of_file());
+  EXPECT_EQ(names(), std::vector<std::string>{"PRD.P00"});
 }
 
 TEST(TakeProfileName, EmptyNamesAndUnclosedEnd) {

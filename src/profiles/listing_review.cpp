@@ -55,8 +55,9 @@ std::string fault_of(const std::string& line, bool profile_index, const std::str
 
 std::vector<std::string> listing_line_notes(std::FILE* file, bool profile_index,
                                             const std::string& sensor_name) {
-  platform::TextLines lines(file);
+  platform::TextLines lines(file, kListingFileLimit);
   std::fclose(file);
+  // A listing beyond the limit: the run's own message says it (Error 1027).
   std::vector<std::string> notes;
   std::string line;
   unsigned number = 0;

@@ -22,6 +22,7 @@ namespace kestrovan {
 
 // Notes on the listing in `file` (which it closes); `sensor_name` is the
 // global listing's sensor name (upper case), empty for the profile index.
+// None for a file beyond kListingFileLimit (the run stops with Error 1027).
 std::vector<std::string> listing_line_notes(std::FILE* file, bool profile_index,
                                             const std::string& sensor_name);
 

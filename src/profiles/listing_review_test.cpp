@@ -1,6 +1,9 @@
 #include "profiles/listing_review.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "profiles/global_listing.h"
 
 namespace kestrovan {
 namespace {
@@ -11,6 +14,16 @@ std::vector<std::string> notes_of(const std::string& content, bool index,
   std::fwrite(content.data(), 1, content.size(), file);
   std::rewind(file);
   return listing_line_notes(file, index, sensor);
+}
+
+// A listing beyond its limit has no notes: the run's Error 1027 says it.
+TEST(ListingLineNotes, NoneForAFileBeyondTheLimit) {
+  std::FILE* file = std::tmpfile();
+  const std::string line = "# GSNG: listed 2026 QAS.P00#\n";
+  std::fwrite(line.data(), 1, line.size(), file);
+  ASSERT_EQ(ftruncate(fileno(file), static_cast<off_t>(kListingFileLimit + 1)), 0);
+  std::rewind(file);
+  EXPECT_TRUE(listing_line_notes(file, true, "").empty());
 }
 
 TEST(ListingLineNotes, ProfileIndex) {

@@ -33,8 +33,12 @@ bool ends_in_exexml_folder(const std::string& folder, char separator) {
 Failure search_prtg_folder(const std::string& name, const FileProbe& probe, char separator,
                            std::string& folder) {
   folder.clear();
-  if (auto lines = probe.read_lines(prtg_path_file_name(), kPathFileLineLimit)) {
-    for (const std::string& line : *lines) {
+  if (FileLines lines = probe.read_lines(prtg_path_file_name(), kPathFileLineLimit)) {
+    if (lines.too_large) {
+      return "Error 1009: Path file " + prtg_path_file_name() + " is larger than " +
+             platform::size_limit_text(kPathFileLimit) + "...";
+    }
+    for (const std::string& line : lines.lines) {
       std::string path(without_quotes(line));
       if (names_folder(path, separator)) folder = path;
     }
@@ -83,15 +87,16 @@ std::vector<std::string> prtg_fixed_folders(char separator) {
 FileProbe real_file_probe() {
   FileProbe probe;
   probe.can_open = [](const std::string& path) { return platform::can_open(path); };
-  probe.read_lines = [](const std::string& path,
-                        std::size_t max_chars) -> std::optional<std::vector<std::string>> {
+  probe.read_lines = [](const std::string& path, std::size_t max_chars) {
+    FileLines lines;
     std::FILE* file = platform::open_for_reading(path);
-    if (!file) return std::nullopt;
-    std::vector<std::string> lines;
-    std::string line;
-    platform::TextLines text(file);
-    while (text.next(max_chars, line)) lines.push_back(line);
+    if (!file) return lines;
+    lines.found = true;
+    platform::TextLines text(file, kPathFileLimit);
     std::fclose(file);
+    lines.too_large = text.too_large();
+    std::string line;
+    while (text.next(max_chars, line)) lines.lines.push_back(line);
     return lines;
   };
   return probe;

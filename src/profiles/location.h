@@ -10,7 +10,8 @@
 // lie in a folder ending in "ExeXml", found through the path file
 // "C:\PRTG_Path.Txt" or the three fixed installation folders on the current
 // drive. The other host kinds, and "EXEXML" with "@", open the profile from
-// the folder given with the name.
+// the folder given with the name. A path file beyond kPathFileLimit ends the
+// search with Error 1009, naming it, without being read.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +28,8 @@
 namespace kestrovan {
 
 inline constexpr std::size_t kPathFileLineLimit = 99;
+// The path file holds a folder or two: one beyond this size is not read.
+inline constexpr std::size_t kPathFileLimit = 1024 * 1024;
 
 struct ProfileLocation {
   std::string profile_name;       // file name without folder
@@ -36,14 +39,21 @@ struct ProfileLocation {
   std::string path() const { return profile_directory + profile_name; }
 };
 
+// The lines of a file as the search reads them; false when the file cannot
+// be opened.
+struct FileLines {
+  bool found = false;
+  bool too_large = false;  // beyond kPathFileLimit: found, but not read
+  std::vector<std::string> lines;
+
+  explicit operator bool() const { return found; }
+};
+
 // How the search sees the file system; tests replace it.
 struct FileProbe {
   std::function<bool(const std::string& path)> can_open;
-  // The lines of a file read in pieces of at most `max_chars`; nullopt when
-  // the file cannot be opened.
-  std::function<std::optional<std::vector<std::string>>(const std::string& path,
-                                                        std::size_t max_chars)>
-      read_lines;
+  // The lines of a file read in pieces of at most `max_chars`.
+  std::function<FileLines(const std::string& path, std::size_t max_chars)> read_lines;
 };
 
 FileProbe real_file_probe();

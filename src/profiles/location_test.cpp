@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
+
+#include "support/test_directory.h"
 
 namespace kestrovan {
 namespace {
@@ -45,6 +48,7 @@ TEST(ResolveProfileName, ExtensionFolderAndGlobal) {
 struct FakeFiles {
   std::set<std::string> files;
   std::optional<std::vector<std::string>> path_file;
+  bool path_file_too_large = false;
   std::vector<std::string> probed;
 
   FileProbe probe() {
@@ -55,7 +59,11 @@ struct FakeFiles {
     };
     probe.read_lines = [this](const std::string& path, std::size_t) {
       EXPECT_EQ(path, "C:\\PRTG_Path.Txt");
-      return path_file;
+      FileLines lines;
+      lines.found = path_file.has_value();
+      lines.too_large = path_file_too_large;
+      if (path_file) lines.lines = *path_file;
+      return lines;
     };
     return probe;
   }
@@ -149,6 +157,34 @@ TEST(PrtgSearch, Failures) {
     files.files = row.files;
     EXPECT_EQ(search(files, "PRD").error.value_or("none"), row.error);
   }
+}
+
+// A path file beyond its limit names itself, even where a fixed folder
+// holds the profile: the administrator wrote the file to be read.
+TEST(PrtgSearch, APathFileBeyondItsLimitIsAnError) {
+  FakeFiles files;
+  files.path_file = std::vector<std::string>{};
+  files.path_file_too_large = true;
+  files.files = {prtg_fixed_folders('\\')[1] + "PRD.P00"};
+  EXPECT_EQ(search(files, "PRD").error.value_or(""),
+            "Error 1009: Path file C:\\PRTG_Path.Txt is larger than 1 MiB...");
+}
+
+class RealFileProbe : public testing_support::TestDirectory {};
+
+TEST_F(RealFileProbe, ReadsTheLinesAndTellsAFileBeyondTheLimit) {
+  const FileProbe probe = real_file_probe();
+  EXPECT_FALSE(probe.read_lines("missing", kPathFileLineLimit));
+  write("path", "D:\\Tools\\\rC:\\x");
+  FileLines lines = probe.read_lines("path", kPathFileLineLimit);
+  EXPECT_TRUE(lines);
+  EXPECT_FALSE(lines.too_large);
+  EXPECT_EQ(lines.lines, (std::vector<std::string>{"D:\\Tools\\", "C:\\x"}));
+  std::filesystem::resize_file("path", kPathFileLimit + 1);
+  lines = probe.read_lines("path", kPathFileLineLimit);
+  EXPECT_TRUE(lines);
+  EXPECT_TRUE(lines.too_large);
+  EXPECT_TRUE(lines.lines.empty());
 }
 
 TEST(PrtgSearch, FixedFoldersInOrderWithoutPathFile) {

@@ -33,11 +33,16 @@ const Field kFields[] = {
 
 }  // namespace
 
-Failure read_profile(std::FILE* file, const std::string& profile_name, std::size_t line_limit,
-                     ConnectionParameters& parameters) {
+std::optional<ProfileFault> read_profile(std::FILE* file, const std::string& profile_name,
+                                         std::size_t line_limit, ConnectionParameters& parameters) {
   std::string buffer;
   Failure error;
-  platform::TextLines lines(file);
+  platform::TextLines lines(file, kProfileFileLimit);
+  if (lines.too_large()) {
+    std::fclose(file);
+    return ProfileFault{true, "Error 1008: Profile " + profile_name + " is larger than " +
+                                  platform::size_limit_text(kProfileFileLimit) + "..."};
+  }
   // Every line is read, also after a bad password: a global run shows the
   // fields of an invalid profile in its progress line.
   while (lines.next(line_limit, buffer)) {
@@ -74,7 +79,8 @@ Failure read_profile(std::FILE* file, const std::string& profile_name, std::size
     }
   }
   std::fclose(file);
-  return error;
+  if (!error) return std::nullopt;
+  return ProfileFault{false, *error};
 }
 
 std::vector<FieldRule> field_rules() {

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,12 +27,22 @@ inline constexpr std::size_t kValueLimit = 60;
 // Characters a read takes of a line: a longer line arrives in pieces.
 inline constexpr std::size_t kSingleRunLineLimit = 159;
 inline constexpr std::size_t kGlobalRunLineLimit = 199;
+// A profile beyond this size is refused (Error 1008) without being read: a
+// real one holds a few hundred bytes.
+inline constexpr std::size_t kProfileFileLimit = 1024 * 1024;
+
+// What keeps a profile from being read: a file beyond kProfileFileLimit
+// (Error 1008, no field read), or a bad password (Error 1004, 1005).
+struct ProfileFault {
+  bool too_large = false;
+  std::string message;
+};
 
 // Reads the whole profile from `file` (which it closes) into `parameters`,
 // overwriting only the fields whose labels occur, in pieces of at most
-// `line_limit` characters. Fails with the message of the first bad password.
-Failure read_profile(std::FILE* file, const std::string& profile_name, std::size_t line_limit,
-                     ConnectionParameters& parameters);
+// `line_limit` characters. Fails with the first fault.
+std::optional<ProfileFault> read_profile(std::FILE* file, const std::string& profile_name,
+                                         std::size_t line_limit, ConnectionParameters& parameters);
 
 // The labels in the order of the completeness check, each with its field's
 // minimum length in characters.

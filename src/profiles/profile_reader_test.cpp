@@ -1,6 +1,7 @@
 #include "profiles/profile_reader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <random>
 
@@ -45,8 +46,9 @@ struct Read {
 
 Read read(const std::string& content) {
   Read result;
-  result.read_error =
-      read_profile(file_with(content), "PRD.P00", kSingleRunLineLimit, result.parameters);
+  if (auto fault =
+          read_profile(file_with(content), "PRD.P00", kSingleRunLineLimit, result.parameters))
+    result.read_error = fault->message;
   if (!result.read_error) result.check_error = check_profile(result.parameters, "PRD.P00");
   return result;
 }
@@ -131,6 +133,27 @@ TEST(ReadProfile, ABadPasswordKeepsTheEarlierPassword) {
   EXPECT_TRUE(
       read_profile(file_with("Password...: short\n"), "P", kGlobalRunLineLimit, parameters));
   EXPECT_EQ(parameters.password, "earlier");
+}
+
+// A profile beyond its limit (a sparse file: no real gigabytes) is refused
+// without a field read; one right at the limit is read.
+TEST(ReadProfile, AFileBeyondTheLimitIsRefusedUnread) {
+  for (std::size_t size : {kProfileFileLimit, kProfileFileLimit + 1}) {
+    std::FILE* file = file_with(complete_profile());
+    ASSERT_EQ(ftruncate(fileno(file), static_cast<off_t>(size)), 0);
+    ConnectionParameters parameters;
+    parameters.destination = "OLD";
+    const auto fault = read_profile(file, "PRD.P00", kSingleRunLineLimit, parameters);
+    const Failure error = fault ? Failure(fault->message) : std::nullopt;
+    EXPECT_EQ(fault && fault->too_large, size > kProfileFileLimit);
+    if (size == kProfileFileLimit) {
+      EXPECT_FALSE(error);
+      EXPECT_EQ(parameters.destination, "BIN");
+    } else {
+      EXPECT_EQ(error.value_or(""), "Error 1008: Profile PRD.P00 is larger than 1 MiB...");
+      EXPECT_EQ(parameters.destination, "OLD");
+    }
+  }
 }
 
 TEST(CheckProfile, OrderOfTheChecks) {

@@ -38,8 +38,10 @@ std::string trailing_blank_note(std::string_view label, std::string_view value,
 std::vector<std::string> profile_value_notes(std::FILE* file, std::size_t line_limit) {
   std::map<std::string_view, std::string> values;  // the last value of each label
   const std::vector<FieldRule> rules = field_rules();
-  platform::TextLines lines(file);
+  platform::TextLines lines(file, kProfileFileLimit);
   std::fclose(file);
+  // The run's own message says it: Error 1008.
+  if (lines.too_large()) return {};
   std::string buffer;
   while (lines.next(line_limit, buffer)) {
     std::string_view line = until_nul(buffer);

@@ -17,7 +17,8 @@
 namespace kestrovan {
 
 // Notes on the profile in `file` (which it closes), read in pieces of at most
-// `line_limit` characters; empty when nothing stands out.
+// `line_limit` characters; empty when nothing stands out, or when the file
+// is beyond kProfileFileLimit (the run then stops with Error 1008).
 std::vector<std::string> profile_value_notes(std::FILE* file, std::size_t line_limit);
 
 }  // namespace kestrovan

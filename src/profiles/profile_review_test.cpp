@@ -1,6 +1,7 @@
 #include "profiles/profile_review.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "profiles/profile_reader.h"
 
@@ -58,6 +59,16 @@ TEST(ProfileValueNotes, NamesTheFieldAndTheConsequence) {
       {with_line("User", "Hostname...: sapbin01 "), {}},
   };
   for (const Row& row : rows) EXPECT_EQ(notes_of(row.profile), row.notes) << row.profile;
+}
+
+// A profile beyond its limit has no notes: the run's Error 1008 says it.
+TEST(ProfileValueNotes, NoneForAFileBeyondTheLimit) {
+  std::FILE* file = std::tmpfile();
+  const std::string short_client = "Client.....: 1\n";
+  std::fwrite(short_client.data(), 1, short_client.size(), file);
+  ASSERT_EQ(ftruncate(fileno(file), static_cast<off_t>(kProfileFileLimit + 1)), 0);
+  std::rewind(file);
+  EXPECT_TRUE(profile_value_notes(file, kSingleRunLineLimit).empty());
 }
 
 TEST(ProfileValueNotes, NeverShowsThePassword) {

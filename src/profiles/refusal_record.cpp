@@ -32,7 +32,7 @@ std::string format_refusal_file(const RefusalRecord& r) {
       "# (a changed password, user, client or target logs on at once), or delete\n"
       "# this file to let the next run try the same credentials again.\n";
   auto value = [&text](std::string_view name, std::string_view content) {
-    text += std::string(name) + "=" + replace_controls(content, '?') + "\n";
+    text += std::string(name) + "=" + replace_control_characters(content) + "\n";
   };
   value("Refused", r.refused_at);
   value("Reason", r.reason);
@@ -49,10 +49,7 @@ std::string format_refusal_file(const RefusalRecord& r) {
 std::optional<RefusalRecord> parse_refusal_file(std::string_view text) {
   std::map<std::string, std::string, std::less<>> values;
   while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view line = take_line(text);
     if (line.empty() || line[0] == '#') continue;
     std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) return std::nullopt;

@@ -36,11 +36,7 @@ Failure parse_settings(std::string_view text, Settings& settings) {
   std::string rfc_library, timeout, parallel, retry_refused_logon, channel_extras;
   text = without_bom(text);
   while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    line = trim_blanks(line);
+    std::string_view line = trim_blanks(take_line(text));
     if (line.empty() || line[0] == '#' || line[0] == ';') continue;
     std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) continue;
@@ -97,8 +93,15 @@ Failure read_settings(Settings& settings) {
   std::string executable = platform::executable_path();
   if (executable.empty()) return std::nullopt;
   std::string text;
-  if (!platform::read_text_file(settings_path(executable), text)) return std::nullopt;
-  return parse_settings(text, settings);
+  switch (platform::read_text_file(settings_path(executable), kSettingsFileLimit, text)) {
+    case platform::WholeRead::kCannotOpen:
+      return std::nullopt;
+    case platform::WholeRead::kTooLarge:
+      return "Error 1045: Kestrovan.ini is larger than " +
+             platform::size_limit_text(kSettingsFileLimit) + "...";
+    default:
+      return parse_settings(text, settings);
+  }
 }
 
 }  // namespace kestrovan

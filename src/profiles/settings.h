@@ -1,10 +1,11 @@
 // The installation's settings file "Kestrovan.ini", beside the executable.
-// One "Name=Value" a line; blanks around name and value are trimmed; blank
-// lines and lines starting with "#" or ";" are comments; names are matched
-// without regard to case; unknown names are ignored; a UTF-8 byte-order mark
-// at the start is skipped, a UTF-16 file (with its mark) is read as UTF-8;
-// the last line of a name counts; a value in double quotes is taken without
-// them (Explorer's "Copy as path" adds them).
+// One "Name=Value" a line, lines ending at LF, CR LF or a CR alone; blanks
+// around name and value are trimmed; blank lines and lines starting with "#"
+// or ";" are comments; names are matched without regard to case; unknown
+// names are ignored; a UTF-8 byte-order mark at the start is skipped, a
+// UTF-16 file (with its mark) is read as UTF-8; the last line of a name
+// counts (the set-up check names the earlier ones); a value in double quotes
+// is taken without them (Explorer's "Copy as path" adds them).
 //
 //   HostKind=Quendar        one of EXEXML, Vornelk, Quendar, Maltheon, Tirvasc
 //   RfcLibrary=sapnwrfc.dll SAP's RFC library (NetWeaver or classic), a
@@ -29,6 +30,7 @@
 // Without the file every setting keeps its default.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +41,10 @@
 namespace kestrovan {
 
 inline constexpr std::string_view kSettingsFileName = "Kestrovan.ini";
+
+// A settings file beyond this size is refused (Error 1045) without being
+// read: no real one comes near it.
+inline constexpr std::size_t kSettingsFileLimit = 1024 * 1024;
 
 inline constexpr unsigned kMaxTimeoutSeconds = 900;  // PRTG's own longest timeout
 inline constexpr unsigned kMaxParallel = 32;
@@ -63,7 +69,8 @@ Failure parse_settings(std::string_view text, Settings& settings);
 // The settings file beside `executable_path` (the whole path of the program).
 std::string settings_path(const std::string& executable_path);
 
-// Reads the settings file beside the running executable.
+// Reads the settings file beside the running executable; Error 1045 for a
+// file beyond kSettingsFileLimit.
 Failure read_settings(Settings& settings);
 
 }  // namespace kestrovan

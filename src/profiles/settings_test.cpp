@@ -157,6 +157,35 @@ TEST(Settings, ByteOrderMarkIsSkipped) {
   EXPECT_EQ(settings.host, HostKind::kQuendar);
 }
 
+// Old Mac editors and text cut from a web page end lines with a CR alone:
+// every setting must still count, whatever the line ends, also mixed.
+TEST(Settings, EveryLineEndCounts) {
+  const std::string lines[] = {"# remark",
+                               "HostKind=Quendar",
+                               "Timeout=55",
+                               "Parallel=8",
+                               "PrtgChannelExtras=1",
+                               "RetryRefusedLogon=yes",
+                               "RfcLibrary=librfc32.dll"};
+  for (const std::string end : {"\n", "\r\n", "\r", "\n\r"}) {
+    std::string text;
+    for (const std::string& line : lines) text += line + end;
+    Settings settings;
+    EXPECT_FALSE(parse_settings(text, settings));
+    EXPECT_EQ(settings.host, HostKind::kQuendar);
+    EXPECT_EQ(settings.timeout_seconds, 55u);
+    EXPECT_EQ(settings.parallel, 8u);
+    EXPECT_TRUE(settings.prtg_channel_extras);
+    EXPECT_TRUE(settings.retry_refused_logon);
+    EXPECT_EQ(settings.rfc_library, "librfc32.dll");
+  }
+  Settings mixed;
+  EXPECT_FALSE(parse_settings("Timeout=55\rParallel=4\r\nHostKind=Vornelk\nTimeout=\r", mixed));
+  EXPECT_EQ(mixed.timeout_seconds, 0u);
+  EXPECT_EQ(mixed.parallel, 4u);
+  EXPECT_EQ(mixed.host, HostKind::kVornelk);
+}
+
 TEST(Settings, FileBesideTheExecutable) {
   EXPECT_EQ(settings_path("/opt/kestrovan/bin/Kestrovan"), "/opt/kestrovan/bin/Kestrovan.ini");
   EXPECT_EQ(settings_path("Kestrovan"), "Kestrovan.ini");

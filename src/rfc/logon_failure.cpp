@@ -5,11 +5,7 @@
 namespace kestrovan {
 
 std::string logon_failure_text(std::string_view text) {
-  std::string line;
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    line.push_back(byte < 0x20 || byte == 0x7f ? ' ' : c);
-  }
+  const std::string line = replace_control_characters(text, ' ');
   std::string_view trimmed = trim_blanks(line);
   if (trimmed.size() <= kLogonFailureTextLimit) return std::string(trimmed);
   // Cut without splitting a UTF-8 sequence.

@@ -6,6 +6,7 @@
 #include "common/text.h"
 #include "common/text_encoding.h"
 #include "platform/platform.h"
+#include "platform/whole_file.h"
 
 namespace kestrovan {
 
@@ -25,13 +26,14 @@ bool names_own_file(std::string_view destination) {
 // Reads the per-destination file `source` (which it closes) into `file`,
 // UTF-16 turned into UTF-8 (the libraries read it as 8-bit text).
 Failure read_destination_file(std::FILE* source, DestinationFile& file) {
-  char buffer[65536];
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, source)) > 0)
-    file.content.append(buffer, count);
-  const bool failed = std::ferror(source) != 0;
+  const platform::WholeRead read =
+      platform::read_rest_within(source, kPerDestinationFileLimit, file.content);
   std::fclose(source);
-  if (failed) {
+  if (read == platform::WholeRead::kTooLarge) {
+    return "Error 1064: " + file.name + " cannot be read (larger than " +
+           platform::size_limit_text(kPerDestinationFileLimit) + "); no logon through it...";
+  }
+  if (read != platform::WholeRead::kRead) {
     return "Error 1064: " + file.name + " cannot be read (a read error); no logon through it...";
   }
   const TextEncoding encoding = encoding_of(file.content);
@@ -75,9 +77,9 @@ std::string per_destination_ini_name(std::string_view destination) {
 
 LogonTarget logon_target(const LogonPlan& plan) {
   LogonTarget target;
-  target.destination = replace_controls(plan.destination, '?');
-  target.client = replace_controls(plan.client, '?');
-  target.user = replace_controls(plan.user, '?');
+  target.destination = replace_control_characters(plan.destination);
+  target.client = replace_control_characters(plan.client);
+  target.user = replace_control_characters(plan.user);
   switch (plan.route) {
     case LogonRoute::kDestinationFile:
       target.target = "file " + plan.file.name;
@@ -89,7 +91,7 @@ LogonTarget logon_target(const LogonPlan& plan) {
       target.target = "host " + plan.hostname + ", system number " + std::to_string(plan.sysnr);
       break;
   }
-  target.target = replace_controls(target.target, '?');
+  target.target = replace_control_characters(target.target);
   return target;
 }
 

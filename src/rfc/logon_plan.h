@@ -9,7 +9,8 @@
 // Where the logon goes, the first that applies:
 //  - through the per-destination file "SapRfc." + destination when the
 //    working directory holds one that can be opened: read whole once, UTF-16
-//    turned into UTF-8;
+//    turned into UTF-8; a file beyond kPerDestinationFileLimit is not read,
+//    and the plan fails;
 //  - mode "R/2": through the gateway (Gwhost, Gwservice);
 //  - any other mode: to the host and system number (the profile's gateway
 //    fields come along for the classic library).
@@ -21,6 +22,7 @@
 // that logs on.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,8 @@
 namespace kestrovan {
 
 inline constexpr std::string_view kPerDestinationPrefix = "SapRfc.";
+// SAP GUI's saprfc.ini may hold many destinations; no real one comes near.
+inline constexpr std::size_t kPerDestinationFileLimit = std::size_t{16} << 20;
 
 // A per-destination file as the plan read it.
 struct DestinationFile {

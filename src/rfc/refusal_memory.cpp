@@ -29,8 +29,8 @@ RefusalRecord make_refusal_record(const LogonTarget& target, std::string_view pa
   record.target = target.target;
   record.client = target.client;
   record.user = target.user;
-  record.refused_at = replace_controls(refused_at, '?');
-  record.reason = replace_controls(blot_out(std::string(reason), password), '?');
+  record.refused_at = replace_control_characters(refused_at);
+  record.reason = replace_control_characters(blot_out(std::string(reason), password));
   record.digest = password_digest(password, salt, iterations, kRefusalDigestSize);
   record.salt = std::move(salt);
   record.iterations = iterations;

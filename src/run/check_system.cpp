@@ -115,12 +115,14 @@ bool show_listed_system(CheckReport& report, const RunState& state, const std::s
 int check_profile(CheckReport& report, RunState& state) {
   const std::string& name = state.location.profile_name;
   SystemProfile profile = read_system_profile(state.location.path(), name, kSingleRunLineLimit);
-  if (profile.state == SystemProfile::State::kMissing) return report.verdict(profile.message);
+  if (profile.state == SystemProfile::State::kMissing ||
+      profile.state == SystemProfile::State::kTooLarge)
+    return report.verdict(profile.message);
   show_profile_fields(report, profile.parameters);
   std::vector<std::string> notes;
   if (std::FILE* again = platform::open_for_reading(state.location.path()))
     notes = profile_value_notes(again, kSingleRunLineLimit);
-  const bool bad_password = profile.state == SystemProfile::State::kUnreadable;
+  const bool bad_password = profile.state == SystemProfile::State::kBadPassword;
   for (const std::string& note : notes) {
     // A bad password stops the run before the other fields matter.
     if (!bad_password || note.rfind("Password", 0) == 0) report.line("Profile value", note);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <regex>
 
 #include "profiles/location.h"
 #include "run/check_system.h"
@@ -46,8 +47,8 @@ class RunDrivers : public testing_support::TestDirectory {
     run.document.host = HostKind::kVornelk;
     run.parallel = parallel;
     EXPECT_FALSE(locate_profile(run.startup.profile_argument, run.startup.options,
-                                run.startup.options.item_mode, run.document.host,
-                                real_file_probe(), run.location, '/'));
+                                run.startup.options.item_mode, run.document.host, real_file_probe(),
+                                run.location, '/'));
     auto library = std::make_unique<FakeRfcLibrary>();
     library->systems = systems;
     fake = library.get();
@@ -55,11 +56,13 @@ class RunDrivers : public testing_support::TestDirectory {
     return run;
   }
 
-  // Runs `driver` and returns its standard output.
+  // Runs `driver` and returns its standard output, every clock time in it
+  // as "HH:MM:SS".
   std::string output_of(const std::function<int()>& driver, int& exit_code) {
     testing::internal::CaptureStdout();
     exit_code = driver();
-    return testing::internal::GetCapturedStdout();
+    static const std::regex kTime("[0-9][0-9]:[0-9][0-9]:[0-9][0-9]");
+    return std::regex_replace(testing::internal::GetCapturedStdout(), kTime, "HH:MM:SS");
   }
 
   std::map<std::string, FakeSystem> systems;
@@ -76,38 +79,56 @@ TEST_F(RunDrivers, SingleRunOfEachAnswer) {
     std::vector<std::string> events;
     bool refusal_recorded = false;
   } cases[] = {
-      {"accepted", [](FakeSystem&) {}, 0, "",
+      {"accepted",
+       [](FakeSystem&) {},
+       0,
+       "",
        {"install_error_handler", "review PRD", logon, "close PRD", "discard_trace"}},
       {"credentials refused",
        [](FakeSystem& s) {
          s.accepts = false;
          s.logon_failure = {LogonFailureKind::kRefused, "Name or password is incorrect"};
        },
-       2, "Error 1011: RFC-Open for PRD failed ! - the fake's hint",
-       {"install_error_handler", "review PRD", logon}, true},
+       2,
+       "Error 1011: RFC-Open for PRD failed ! - the fake's hint",
+       {"install_error_handler", "review PRD", logon},
+       true},
       {"not reached",
        [](FakeSystem& s) {
          s.accepts = false;
          s.logon_failure = {LogonFailureKind::kNotReached, "partner not reached"};
        },
-       2, "Error 1011: RFC-Open for PRD failed ! - the fake's hint",
+       2,
+       "Error 1011: RFC-Open for PRD failed ! - the fake's hint",
        {"install_error_handler", "review PRD", logon}},
-      {"the review stops the plan", [](FakeSystem& s) { s.review_stop = "Error 1062: stop"; }, 2,
-       "Error 1062: stop", {"install_error_handler", "review PRD"}},
-      {"the review refuses the plan", [](FakeSystem& s) { s.review_refusal = "no R/2 here"; }, 2,
+      {"the review stops the plan",
+       [](FakeSystem& s) { s.review_stop = "Error 1062: stop"; },
+       2,
+       "Error 1062: stop",
+       {"install_error_handler", "review PRD"}},
+      {"the review refuses the plan",
+       [](FakeSystem& s) { s.review_refusal = "no R/2 here"; },
+       2,
        "Error 1011: RFC-Open for PRD failed ! - no R/2 here",
        {"install_error_handler", "review PRD"}},
-      {"no logon for a lock", [](FakeSystem& s) { s.before_logon = "Error 1060: held"; }, 2,
-       "Error 1060: held", {"install_error_handler", "review PRD", logon}},
+      {"no logon for a lock",
+       [](FakeSystem& s) { s.before_logon = "Error 1060: held"; },
+       2,
+       "Error 1060: held",
+       {"install_error_handler", "review PRD", logon}},
       {"the system information fails",
        [](FakeSystem& s) { s.system_information_failure = "Error 1013: Sys-Exception raised !"; },
-       2, "Error 1013: Sys-Exception raised ! - the fake's hint",
+       2,
+       "Error 1013: Sys-Exception raised ! - the fake's hint",
        {"install_error_handler", "review PRD", logon, "close PRD"}},
-      {"no DB2 for IBM i", [](FakeSystem& s) { s.database_system = "ORA"; }, 2,
+      {"no DB2 for IBM i",
+       [](FakeSystem& s) { s.database_system = "ORA"; },
+       2,
        "Error 1018: DataBase mismatch !",
        {"install_error_handler", "review PRD", logon, "close PRD"}},
       {"the dictionary check fails",
-       [](FakeSystem& s) { s.dictionary_failure = "Error 1012: Exception.: NOT_FOUND"; }, 2,
+       [](FakeSystem& s) { s.dictionary_failure = "Error 1012: Exception.: NOT_FOUND"; },
+       2,
        "Error 1012: Exception.: NOT_FOUND - the fake's hint",
        {"install_error_handler", "review PRD", logon, "close PRD"}},
   };
@@ -147,7 +168,8 @@ TEST_F(RunDrivers, SingleRunStopsForARecordedRefusal) {
   RunState second = state({"PRD"});
   const std::string out = output_of([&] { return run_single_profile(second); }, exit_code);
   EXPECT_EQ(exit_code, 2);
-  EXPECT_EQ(out.rfind("<Prtg>\n<Error>1</Error>\n<Text>Error 1080: Logon to PRD refused at ", 0), 0u)
+  EXPECT_EQ(out.rfind("<Prtg>\n<Error>1</Error>\n<Text>Error 1080: Logon to PRD refused at ", 0),
+            0u)
       << out;
   EXPECT_TRUE(fake->events().empty());
 }

@@ -1,5 +1,6 @@
 #include "run/run_ending.h"
 
+#include <atomic>
 #include <exception>
 #include <new>
 #include <typeinfo>
@@ -11,6 +12,9 @@
 namespace kestrovan {
 
 namespace {
+
+// The host kind whose form an ending's document takes (its text limit).
+std::atomic<HostKind> ending_host{HostKind::kExexml};
 
 // What the exception in flight is, for the administrator: its type, and
 // its own text where that says more.
@@ -39,8 +43,11 @@ bool print_document_opening(const std::string& text, HostKind host) {
   return platform::write_document_opening(text, is_xml_host(host));
 }
 
+void set_ending_host(HostKind host) { ending_host = host; }
+
 std::string ending_document(std::string_view message) {
   ResultDocument document;
+  document.host = ending_host.load();
   if (platform::document_open()) {
     error_closing(document, message);
   } else {
@@ -64,7 +71,8 @@ int run_catching_failures(const std::function<int()>& run) {
     try {
       const std::string message =
           "Error 1070: Run ended by an internal failure (" + failure_name() + ")...";
-      if (platform::claim_stdout_for_run()) platform::write_stdout(ending_document(message));
+      const std::string document = ending_document(message);
+      if (platform::claim_stdout_for_run()) platform::write_stdout(document);
     } catch (...) {
     }
     return kExitReportedFailure;

@@ -37,6 +37,10 @@ bool print_final(const std::string& text);
 // own. False when it could not be written.
 bool print_document_opening(const std::string& text, HostKind host);
 
+// The host kind the endings' documents are for (PRTG's cuts its text at
+// 2,000 characters); EXEXML until the settings are read.
+void set_ending_host(HostKind host);
+
 // The document that ends the run with `message` now: error_document's, or
 // error_closing's once a global run's XML document is open.
 std::string ending_document(std::string_view message);

@@ -48,6 +48,7 @@ int run_sensor(const std::vector<std::string>& arguments) {
   Settings settings;
   if (auto error = read_settings(settings)) return end_with_error(state, *error);
   state.document.host = settings.host;
+  set_ending_host(settings.host);
   state.document.prtg_extras = settings.prtg_channel_extras;
   // PRTG reads nothing but XML: a fatal RFC error's report goes into its
   // error document. The other hosts read the report's plain lines.

@@ -48,12 +48,14 @@ SystemProfile read_system_profile(const std::string& path, const std::string& na
   if (!file) {
     profile.state = SystemProfile::State::kMissing;
     profile.message = profile_missing_message(name);
-  } else if (Failure fault = read_profile(file, name, line_limit, profile.parameters)) {
-    profile.state = SystemProfile::State::kUnreadable;
-    profile.message = *fault;
-  } else if ((fault = check_profile(profile.parameters, name))) {
+  } else if (std::optional<ProfileFault> fault =
+                 read_profile(file, name, line_limit, profile.parameters)) {
+    profile.state =
+        fault->too_large ? SystemProfile::State::kTooLarge : SystemProfile::State::kBadPassword;
+    profile.message = fault->message;
+  } else if (Failure incomplete = check_profile(profile.parameters, name)) {
     profile.state = SystemProfile::State::kIncomplete;
-    profile.message = *fault;
+    profile.message = *incomplete;
   }
   return profile;
 }

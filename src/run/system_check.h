@@ -36,9 +36,10 @@ inline constexpr std::string_view kDatabaseMismatch = "Error 1018: DataBase mism
 struct SystemProfile {
   enum class State {
     kValid,
-    kMissing,     // no file at the path (message: Error 1002)
-    kUnreadable,  // a bad password (Error 1004, 1005)
-    kIncomplete,  // read, but a field is missing or too short
+    kMissing,      // no file at the path (message: Error 1002)
+    kTooLarge,     // beyond its size limit, not read (Error 1008)
+    kBadPassword,  // a bad password (Error 1004, 1005)
+    kIncomplete,   // read, but a field is missing or too short
   };
   State state = State::kValid;
   std::string message;  // empty for kValid

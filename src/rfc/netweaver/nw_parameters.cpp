@@ -40,9 +40,7 @@ bool find_block(std::string_view content, std::string_view destination,
   bool found = false, inside = false;
   content = without_bom(content);
   while (!content.empty()) {
-    std::size_t end = content.find('\n');
-    std::string_view line = trim_blanks(content.substr(0, end));
-    content = end == std::string_view::npos ? std::string_view() : content.substr(end + 1);
+    std::string_view line = trim_blanks(take_line(content));
     std::size_t equals = line.find('=');
     if (line.empty() || line[0] == '#' || line[0] == ';' || line[0] == '*' ||
         equals == std::string_view::npos) {

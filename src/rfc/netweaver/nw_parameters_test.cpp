@@ -11,7 +11,7 @@ LogonPlan plan() {
   plan.client = "100";
   plan.user = "MONITOR";
   plan.password = "Geheim99";
-  plan.language = "E";
+  plan.language = std::string(1, 'E');  // not "E": GCC 12 warns of a false overlap
   plan.hostname = "sapbin01";
   plan.gwhost = "sapgw01";
   plan.gwservice = "sapgw00";

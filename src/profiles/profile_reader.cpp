@@ -8,31 +8,6 @@
 
 namespace kestrovan {
 
-namespace {
-
-struct Field {
-  std::string_view label;
-  std::string ConnectionParameters::*member;
-  std::size_t minimum_length;
-};
-
-// In the order in which the completeness check tests them.
-const Field kFields[] = {
-    {"Extcompany.:", &ConnectionParameters::extcompany, 2},
-    {"Destination:", &ConnectionParameters::destination, 3},
-    {"Client.....:", &ConnectionParameters::client, 3},
-    {"User.......:", &ConnectionParameters::user, 2},
-    {"Password...:", &ConnectionParameters::password, 2},
-    {"Language...:", &ConnectionParameters::language, 1},
-    {"Mode.......:", &ConnectionParameters::mode, 3},
-    {"Hostname...:", &ConnectionParameters::hostname, 2},
-    {"Sysnr......:", &ConnectionParameters::sysnr, 2},
-    {"Gwhost.....:", &ConnectionParameters::gwhost, 2},
-    {"Gwservice..:", &ConnectionParameters::gwservice, 2},
-};
-
-}  // namespace
-
 std::optional<ProfileFault> read_profile(std::FILE* file, const std::string& profile_name,
                                          std::size_t line_limit, ConnectionParameters& parameters) {
   std::string buffer;
@@ -52,7 +27,7 @@ std::optional<ProfileFault> read_profile(std::FILE* file, const std::string& pro
     std::string_view label = line.substr(0, kLabelWidth);
     std::string value(line.size() > kValueColumn ? cut(line.substr(kValueColumn), kValueLimit)
                                                  : std::string_view());
-    for (const Field& field : kFields) {
+    for (const ProfileField& field : kProfileFields) {
       if (label != field.label) continue;
       if (field.member == &ConnectionParameters::user) {
         parameters.user = to_upper(value);
@@ -83,10 +58,8 @@ std::optional<ProfileFault> read_profile(std::FILE* file, const std::string& pro
   return ProfileFault{false, *error};
 }
 
-std::vector<FieldRule> field_rules() {
-  std::vector<FieldRule> rules;
-  for (const Field& field : kFields) rules.push_back({field.label, field.minimum_length});
-  return rules;
+std::string field_name(const ProfileField& field) {
+  return std::string(field.label.substr(0, field.label.find_first_of(".:")));
 }
 
 Failure check_profile(const ConnectionParameters& parameters, const std::string& profile_name) {
@@ -96,7 +69,7 @@ Failure check_profile(const ConnectionParameters& parameters, const std::string&
   } else if (parameters.password.empty()) {
     error = "Error 1007: Password in Profile " + profile_name + " is missing...";
   } else {
-    for (const Field& field : kFields) {
+    for (const ProfileField& field : kProfileFields) {
       if ((parameters.*field.member).size() < field.minimum_length) {
         error = "Error 1003: Invalid Parameter(s) at " + profile_name + " found...";
         break;

@@ -44,13 +44,29 @@ struct ProfileFault {
 std::optional<ProfileFault> read_profile(std::FILE* file, const std::string& profile_name,
                                          std::size_t line_limit, ConnectionParameters& parameters);
 
-// The labels in the order of the completeness check, each with its field's
-// minimum length in characters.
-struct FieldRule {
+// The profile's fields, in the order of the completeness check: each
+// field's label, where its value goes and its minimum length in characters.
+struct ProfileField {
   std::string_view label;
+  std::string ConnectionParameters::*member;
   std::size_t minimum_length;
 };
-std::vector<FieldRule> field_rules();
+inline const ProfileField kProfileFields[] = {
+    {"Extcompany.:", &ConnectionParameters::extcompany, 2},
+    {"Destination:", &ConnectionParameters::destination, 3},
+    {"Client.....:", &ConnectionParameters::client, 3},
+    {"User.......:", &ConnectionParameters::user, 2},
+    {"Password...:", &ConnectionParameters::password, 2},
+    {"Language...:", &ConnectionParameters::language, 1},
+    {"Mode.......:", &ConnectionParameters::mode, 3},
+    {"Hostname...:", &ConnectionParameters::hostname, 2},
+    {"Sysnr......:", &ConnectionParameters::sysnr, 2},
+    {"Gwhost.....:", &ConnectionParameters::gwhost, 2},
+    {"Gwservice..:", &ConnectionParameters::gwservice, 2},
+};
+
+// The field's name as messages show it: "Client.....:" -> "Client".
+std::string field_name(const ProfileField& field);
 
 // The completeness check: user, then password, then every field's minimum
 // length. Fails with the message of the first failing step.

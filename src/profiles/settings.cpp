@@ -1,5 +1,7 @@
 #include "profiles/settings.h"
 
+#include <array>
+
 #include "common/text.h"
 #include "platform/line_reader.h"
 #include "platform/platform.h"
@@ -28,12 +30,12 @@ std::optional<bool> switch_value(const std::string& text) {
   return {};
 }
 
-}  // namespace
+// The value of each setting the text gives, by its name: the last line of a
+// name counts.
+using SettingValues = std::array<std::optional<std::string>, std::size(kSettingNames)>;
 
-Failure parse_settings(std::string_view text, Settings& settings) {
-  settings = Settings{};
-  std::optional<std::string> host_kind;
-  std::string rfc_library, timeout, parallel, retry_refused_logon, channel_extras;
+SettingValues setting_values(std::string_view text) {
+  SettingValues values;
   text = without_bom(text);
   while (!text.empty()) {
     std::string_view line = trim_blanks(take_line(text));
@@ -41,42 +43,56 @@ Failure parse_settings(std::string_view text, Settings& settings) {
     std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) continue;
     std::string_view name = trim_blanks(line.substr(0, equals));
-    // Explorer's "Copy as path" puts a path in double quotes.
-    std::string value(without_quotes(trim_blanks(line.substr(equals + 1))));
-    if (equals_ignoring_case(name, "HostKind")) host_kind = value;
-    if (equals_ignoring_case(name, "RfcLibrary")) rfc_library = value;
-    if (equals_ignoring_case(name, "Timeout")) timeout = value;
-    if (equals_ignoring_case(name, "Parallel")) parallel = value;
-    if (equals_ignoring_case(name, "RetryRefusedLogon")) retry_refused_logon = value;
-    if (equals_ignoring_case(name, "PrtgChannelExtras")) channel_extras = value;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      // Explorer's "Copy as path" puts a path in double quotes.
+      if (equals_ignoring_case(name, kSettingNames[i]))
+        values[i] = std::string(without_quotes(trim_blanks(line.substr(equals + 1))));
+    }
   }
+  return values;
+}
+
+// `error` ("Error 1043: Invalid "), then "<name> <value> in Kestrovan.ini
+// found...".
+std::string invalid(std::string_view error, std::string_view name, const std::string& value) {
+  return std::string(error) + std::string(name) + " " + value + " in " +
+         std::string(kSettingsFileName) + " found...";
+}
+
+}  // namespace
+
+Failure parse_settings(std::string_view text, Settings& settings) {
+  settings = Settings{};
+  const SettingValues values = setting_values(text);
+  auto value = [&values](Setting setting) {
+    return values[static_cast<std::size_t>(setting)].value_or("");
+  };
   Settings parsed;
-  if (host_kind) {
+  if (const auto& host_kind = values[static_cast<std::size_t>(Setting::kHostKind)]) {
     auto kind = parse_host_kind(*host_kind);
-    if (!kind) return "Error 1040: Invalid Host-Kind " + *host_kind + " in Kestrovan.ini found...";
+    if (!kind) return invalid("Error 1040: Invalid ", "Host-Kind", *host_kind);
     parsed.host = *kind;
   }
-  parsed.rfc_library = rfc_library;
-  if (!timeout.empty()) {
+  parsed.rfc_library = value(Setting::kRfcLibrary);
+  if (const std::string timeout = value(Setting::kTimeout); !timeout.empty()) {
     auto seconds = number_in_range(timeout, kMaxTimeoutSeconds);
-    if (!seconds) return "Error 1043: Invalid Timeout " + timeout + " in Kestrovan.ini found...";
+    if (!seconds) return invalid("Error 1043: Invalid ", setting_name(Setting::kTimeout), timeout);
     parsed.timeout_seconds = *seconds;
   }
-  if (!parallel.empty()) {
+  if (const std::string parallel = value(Setting::kParallel); !parallel.empty()) {
     auto count = number_in_range(parallel, kMaxParallel);
-    if (!count) return "Error 1044: Invalid Parallel " + parallel + " in Kestrovan.ini found...";
+    if (!count) return invalid("Error 1044: Invalid ", setting_name(Setting::kParallel), parallel);
     parsed.parallel = *count;
   }
-  if (equals_ignoring_case(retry_refused_logon, "yes")) {
+  const std::string retry = value(Setting::kRetryRefusedLogon);
+  if (equals_ignoring_case(retry, "yes")) {
     parsed.retry_refused_logon = true;
-  } else if (!retry_refused_logon.empty() && !equals_ignoring_case(retry_refused_logon, "no")) {
-    return "Error 1082: Invalid RetryRefusedLogon " + retry_refused_logon +
-           " in Kestrovan.ini found...";
+  } else if (!retry.empty() && !equals_ignoring_case(retry, "no")) {
+    return invalid("Error 1082: Invalid ", setting_name(Setting::kRetryRefusedLogon), retry);
   }
+  const std::string channel_extras = value(Setting::kPrtgChannelExtras);
   auto extras = switch_value(channel_extras);
-  if (!extras) {
-    return "Error 1100: Invalid PrtgChannelExtras " + channel_extras + " in Kestrovan.ini found...";
-  }
+  if (!extras) return invalid("Error 1100: Invalid ", setting_name(Setting::kPrtgChannelExtras), channel_extras);
   parsed.prtg_channel_extras = *extras;
   settings = parsed;
   return std::nullopt;

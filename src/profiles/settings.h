@@ -49,9 +49,16 @@ inline constexpr std::size_t kSettingsFileLimit = 1024 * 1024;
 inline constexpr unsigned kMaxTimeoutSeconds = 900;  // PRTG's own longest timeout
 inline constexpr unsigned kMaxParallel = 32;
 
-// The name of every setting; a line with another name is ignored.
+// Every setting; kSettingNames holds their names in this order. A line with
+// another name is ignored.
+enum class Setting { kHostKind, kRfcLibrary, kTimeout, kParallel, kRetryRefusedLogon,
+                     kPrtgChannelExtras };
 inline constexpr std::string_view kSettingNames[] = {
     "HostKind", "RfcLibrary", "Timeout", "Parallel", "RetryRefusedLogon", "PrtgChannelExtras"};
+
+inline constexpr std::string_view setting_name(Setting setting) {
+  return kSettingNames[static_cast<std::size_t>(setting)];
+}
 
 struct Settings {
   HostKind host = HostKind::kExexml;

@@ -16,17 +16,11 @@ namespace {
 
 constexpr std::string_view kLandscapeFile = "SapSim.ini";
 
+// Every field but the password, which has a line of its own.
 void show_profile_fields(CheckReport& report, const ConnectionParameters& p) {
-  report.line("Extcompany", p.extcompany);
-  report.line("Destination", p.destination);
-  report.line("Client", p.client);
-  report.line("User", p.user);
-  report.line("Language", p.language);
-  report.line("Mode", p.mode);
-  report.line("Hostname", p.hostname);
-  report.line("Sysnr", p.sysnr);
-  report.line("Gwhost", p.gwhost);
-  report.line("Gwservice", p.gwservice);
+  for (const ProfileField& field : kProfileFields) {
+    if (field.member != &ConnectionParameters::password) report.line(field_name(field), p.*field.member);
+  }
 }
 
 // Where the plan's logon goes, and how the library takes it.

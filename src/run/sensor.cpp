@@ -1,6 +1,8 @@
 #include "run/sensor.h"
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 
 #include "common/version.h"
 #include "output/fatal_report.h"
@@ -20,33 +22,41 @@
 
 namespace kestrovan {
 
-int run_sensor(const std::vector<std::string>& arguments) {
-  const auto started = std::chrono::steady_clock::now();
-  // Before anything may load a library: none from the working directory.
-  platform::keep_working_directory_out_of_library_search();
+namespace {
+
+constexpr std::string_view kCheckArgument = "--check";
+
+// "--check" anywhere among the arguments asks for the check, never a run.
+bool asks_for_check(const std::vector<std::string>& arguments) {
+  return std::find(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end(),
+                   kCheckArgument) != arguments.end();
+}
+
+// Help, version and the check: the answers that are no run. The exit code,
+// or nothing when the arguments ask for a run.
+std::optional<int> answer_without_run(const std::vector<std::string>& arguments) {
   if (arguments.size() == 2 && is_help_request(arguments[1])) {
     return print(usage_text()) ? kExitDone : kExitReportedFailure;
   }
   if (arguments.size() == 2 && arguments[1] == "--version") {
     return print(version_text()) ? kExitDone : kExitReportedFailure;
   }
-  if (arguments.size() == 2 && arguments[1] == "--check") {
+  if (!asks_for_check(arguments)) return std::nullopt;
+  std::vector<std::string> run_arguments;
+  for (const std::string& argument : arguments)
+    if (argument != kCheckArgument) run_arguments.push_back(argument);
+  if (run_arguments.size() < 2) {
     print(check_usage_text());
     return kExitReportedFailure;
   }
-  if (arguments.size() >= 3 && arguments[1] == "--check") {
-    std::vector<std::string> run_arguments(arguments);
-    run_arguments.erase(run_arguments.begin() + 1);
-    return run_check(run_arguments);
-  }
-  RunState state;
-  Startup& startup = state.startup;
-  if (auto error = start_up(arguments, platform::local_time_text(), startup)) {
-    return end_with_error(state, *error);
-  }
-  open_trace_streams(startup.options);
-  Settings settings;
-  if (auto error = read_settings(settings)) return end_with_error(state, *error);
+  return run_check(run_arguments);
+}
+
+// Takes the settings into the run: the host kind and its forms, the time
+// limit (counted from `started`), and the library, bound before anything
+// may log on. Fails with the message that ends the run.
+Failure apply_settings(const Settings& settings, std::chrono::steady_clock::time_point started,
+                       RunState& state) {
   state.document.host = settings.host;
   set_ending_host(settings.host);
   state.document.prtg_extras = settings.prtg_channel_extras;
@@ -56,17 +66,34 @@ int run_sensor(const std::vector<std::string>& arguments) {
   state.parallel = settings.parallel;
   state.retry_refused_logon = settings.retry_refused_logon;
   if (settings.timeout_seconds > 0) {
-    start_time_limit(settings.timeout_seconds, started, startup.profile_argument);
+    start_time_limit(settings.timeout_seconds, started, state.startup.profile_argument);
   }
-  // The library is bound before anything else may log on; one that cannot
-  // be used ends the run before any logon and leaves Dev_Rfc.Trc alone.
+  // A library that cannot be used ends the run before any logon and leaves
+  // Dev_Rfc.Trc alone.
   if (!settings.rfc_library.empty()) {
     RfcLibraryIdentity identity;
-    if (auto error = load_rfc_library(settings.rfc_library, true, identity)) {
-      return end_with_error(state, *error);
-    }
+    if (Failure error = load_rfc_library(settings.rfc_library, true, identity)) return error;
   }
   state.library = bound_rfc_library();
+  return std::nullopt;
+}
+
+}  // namespace
+
+int run_sensor(const std::vector<std::string>& arguments) {
+  const auto started = std::chrono::steady_clock::now();
+  // Before anything may load a library: none from the working directory.
+  platform::keep_working_directory_out_of_library_search();
+  if (std::optional<int> answered = answer_without_run(arguments)) return *answered;
+  RunState state;
+  Startup& startup = state.startup;
+  if (auto error = start_up(arguments, platform::local_time_text(), startup)) {
+    return end_with_error(state, *error);
+  }
+  open_trace_streams(startup.options);
+  Settings settings;
+  if (auto error = read_settings(settings)) return end_with_error(state, *error);
+  if (Failure error = apply_settings(settings, started, state)) return end_with_error(state, *error);
   if (auto error = locate_profile(startup.profile_argument, startup.options,
                                   startup.options.item_mode, state.document.host, real_file_probe(),
                                   state.location, platform::kDirSeparator)) {

@@ -434,13 +434,11 @@ RFCSIM_API(RFC_HANDLE) RfcOpen(RFC_OPTIONS* options) {
                 text_or_empty(options->password));
 }
 
-RFCSIM_API(RFC_HANDLE) RfcOpenEx(rfc_char_t* connect, RFC_ERROR_INFO_EX* error_info) {
-  std::unique_lock<std::mutex> lock(library().guard);
-  State& state = library().state;
-  load_landscape(state);
+namespace {
+
+// The "NAME=value" words of a connect string, names upper case.
+std::map<std::string, std::string> connect_values(const std::string& text) {
   std::map<std::string, std::string> values;
-  std::string text = text_or_empty(connect);
-  if (calls_recorded()) record_call("RfcOpenEx " + without_password(text));
   std::size_t at = 0;
   while (at < text.size()) {
     std::size_t end = text.find(' ', at);
@@ -450,33 +448,51 @@ RFCSIM_API(RFC_HANDLE) RfcOpenEx(rfc_char_t* connect, RFC_ERROR_INFO_EX* error_i
       values[to_upper(word.substr(0, equals))] = word.substr(equals + 1);
     at = end == std::string::npos ? text.size() : end + 1;
   }
+  return values;
+}
+
+// The logon to the destination the connect string names, as SapRfc.ini
+// describes it.
+RFC_HANDLE open_destination(std::unique_lock<std::mutex>& lock, State& state,
+                            std::map<std::string, std::string>& values) {
   std::string ini;
-  RFC_HANDLE handle = RFC_HANDLE_NULL;
   std::string destination = values["DEST"];
   if (!read_whole_file(kSapRfcIni, ini)) {
     fail("RFC_ERROR_PROGRAM", "RfcOpenEx", "destination " + destination + " not found",
          std::string("no ") + kSapRfcIni + " in the working directory");
-  } else {
-    auto destinations = parse_saprfc_ini(ini);
-    auto found = destinations.find(to_upper(destination));
-    if (found == destinations.end()) {
-      fail("RFC_ERROR_PROGRAM", "RfcOpenEx", "destination " + destination + " not found",
-           std::string("no DEST=") + destination + " in " + kSapRfcIni);
-    } else {
-      const Destination& d = found->second;
-      const SimSystem* system = nullptr;
-      std::string target;
-      if (!d.gwhost.empty() && d.ashost.empty()) {
-        target = "gateway " + d.gwhost + " service " + d.gwserv;
-        system = find_by_gateway(state.landscape, d.gwhost, d.gwserv);
-      } else {
-        int sysnr = std::atoi(d.sysnr.c_str());
-        target = "host " + d.ashost + " system number " + std::to_string(sysnr);
-        system = find_by_host(state.landscape, d.ashost, sysnr);
-      }
-      handle = log_on(lock, system, target, values["CLIENT"], values["USER"], values["PASSWD"]);
-    }
+    return RFC_HANDLE_NULL;
   }
+  auto destinations = parse_saprfc_ini(ini);
+  auto found = destinations.find(to_upper(destination));
+  if (found == destinations.end()) {
+    fail("RFC_ERROR_PROGRAM", "RfcOpenEx", "destination " + destination + " not found",
+         std::string("no DEST=") + destination + " in " + kSapRfcIni);
+    return RFC_HANDLE_NULL;
+  }
+  const Destination& d = found->second;
+  const SimSystem* system = nullptr;
+  std::string target;
+  if (!d.gwhost.empty() && d.ashost.empty()) {
+    target = "gateway " + d.gwhost + " service " + d.gwserv;
+    system = find_by_gateway(state.landscape, d.gwhost, d.gwserv);
+  } else {
+    int sysnr = std::atoi(d.sysnr.c_str());
+    target = "host " + d.ashost + " system number " + std::to_string(sysnr);
+    system = find_by_host(state.landscape, d.ashost, sysnr);
+  }
+  return log_on(lock, system, target, values["CLIENT"], values["USER"], values["PASSWD"]);
+}
+
+}  // namespace
+
+RFCSIM_API(RFC_HANDLE) RfcOpenEx(rfc_char_t* connect, RFC_ERROR_INFO_EX* error_info) {
+  std::unique_lock<std::mutex> lock(library().guard);
+  State& state = library().state;
+  load_landscape(state);
+  std::string text = text_or_empty(connect);
+  if (calls_recorded()) record_call("RfcOpenEx " + without_password(text));
+  std::map<std::string, std::string> values = connect_values(text);
+  RFC_HANDLE handle = open_destination(lock, state, values);
   if (handle == RFC_HANDLE_NULL && error_info) {
     std::memset(error_info, 0, sizeof *error_info);
     error_info->group = error_group(last_error.info.key);
@@ -518,6 +534,26 @@ RfcCall(RFC_HANDLE handle, rfc_char_t* function, RFC_PARAMETER* parameters, RFC_
   return RFC_OK;
 }
 
+namespace {
+
+// A fault of the simulated system in RfcReceive: its code, and for an
+// exception its text.
+RFC_RC receive_fault(Connection& connection, const ReceiveFault& f, rfc_char_t** exception) {
+  const SimSystem& system = *connection.system;
+  connection.exception = f.text;
+  if ((f.code == RFC_EXCEPTION || f.code == RFC_SYS_EXCEPTION) && exception) {
+    *exception = connection.exception.data();
+  }
+  fail(f.code == RFC_EXCEPTION ? "RFC_ERROR_APPLICATION_EXCEPTION" : "RFC_ERROR_SYSTEM_FAILURE",
+       "RfcReceive",
+       "RfcReceive " + connection.function + " failed with code " + std::to_string(f.code),
+       f.text.empty() ? "fault of the simulated system " + system.name
+                      : "fault of the simulated system " + system.name + ": " + f.text);
+  return static_cast<RFC_RC>(f.code);
+}
+
+}  // namespace
+
 RFCSIM_API(RFC_RC)
 RfcReceive(RFC_HANDLE handle, RFC_PARAMETER* parameters, RFC_TABLE* tables,
            rfc_char_t** exception) {
@@ -539,18 +575,8 @@ RfcReceive(RFC_HANDLE handle, RFC_PARAMETER* parameters, RFC_TABLE* tables,
   auto abort = system.abort_faults.find(function);
   if (abort != system.abort_faults.end()) return abort_call(lock, *connection, abort->second);
   auto fault = system.receive_faults.find(function);
-  if (fault != system.receive_faults.end()) {
-    const ReceiveFault& f = fault->second;
-    connection->exception = f.text;
-    if ((f.code == RFC_EXCEPTION || f.code == RFC_SYS_EXCEPTION) && exception) {
-      *exception = connection->exception.data();
-    }
-    fail(f.code == RFC_EXCEPTION ? "RFC_ERROR_APPLICATION_EXCEPTION" : "RFC_ERROR_SYSTEM_FAILURE",
-         "RfcReceive", "RfcReceive " + function + " failed with code " + std::to_string(f.code),
-         f.text.empty() ? "fault of the simulated system " + system.name
-                        : "fault of the simulated system " + system.name + ": " + f.text);
-    return static_cast<RFC_RC>(f.code);
-  }
+  if (fault != system.receive_faults.end())
+    return receive_fault(*connection, fault->second, exception);
   if ((function != kSystemInfo && function != kDictionaryInfo) ||
       system.unknown_functions.count(function)) {
     connection->exception = "FUNCTION_NOT_FOUND";

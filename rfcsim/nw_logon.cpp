@@ -1,6 +1,7 @@
 #include "nw_logon.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "sim_support.h"
 
@@ -54,41 +55,44 @@ Refusal logon_refusal() {
           "Name or password is incorrect (repeat logon)"};
 }
 
-Target find_target(const Landscape* landscape, const Parameters& parameters) {
+namespace {
+
+// What the library refuses in the parameters before it reaches out: a
+// missing or malformed one, SNC without a partner or with a relative
+// library. Sets `snc` when SNC is asked for.
+std::optional<Refusal> parameter_refusal(const Parameters& parameters, bool& snc) {
+  std::string ashost = value_of(parameters, "ASHOST");
+  std::string sysnr = value_of(parameters, "SYSNR");
+  if (ashost.empty() && value_of(parameters, "MSHOST").empty())
+    return invalid_parameter("Parameter ASHOST, GWHOST, MSHOST or SERVER_PORT is missing.");
+  if (!ashost.empty() && !two_digits(sysnr))
+    return invalid_parameter("Parameter SYSNR must be two digits: '" + sysnr + "'");
+  if (ashost.empty() && value_of(parameters, "R3NAME").empty() &&
+      value_of(parameters, "SYSID").empty())
+    return invalid_parameter("Parameter R3NAME or SYSID is missing.");
+  snc = value_of(parameters, "SNC_MODE") == "1";
+  if (!snc) return std::nullopt;
+  if (value_of(parameters, "SNC_PARTNERNAME").empty())
+    return invalid_parameter("Parameter SNC_PARTNERNAME is missing.");
+  std::string library = value_of(parameters, "SNC_LIB");
+  if (!absolute_path(library)) {
+    return Refusal{nwrfc::RFC_EXTERNAL_FAILURE, nwrfc::ERROR_GROUP_EXTERNAL_RUNTIME_FAILURE,
+                   "RFC_EXTERNAL_FAILURE",
+                   "SNC library '" + library +
+                       "' could not be loaded: SNC_LIB must name it by an absolute path"};
+  }
+  return std::nullopt;
+}
+
+// The system the parameters reach in `landscape`, and the partner text of
+// the network messages; a refusal when none answers.
+Target reach_system(const Landscape* landscape, const Parameters& parameters) {
   Target target;
   std::string ashost = value_of(parameters, "ASHOST");
   std::string mshost = value_of(parameters, "MSHOST");
-  if (ashost.empty() && mshost.empty()) {
-    target.refusal =
-        invalid_parameter("Parameter ASHOST, GWHOST, MSHOST or SERVER_PORT is missing.");
-    return target;
-  }
   std::string sysnr = value_of(parameters, "SYSNR");
   std::string system_id = value_of(parameters, "R3NAME");
   if (system_id.empty()) system_id = value_of(parameters, "SYSID");
-  if (!ashost.empty() && !two_digits(sysnr)) {
-    target.refusal = invalid_parameter("Parameter SYSNR must be two digits: '" + sysnr + "'");
-    return target;
-  }
-  if (ashost.empty() && system_id.empty()) {
-    target.refusal = invalid_parameter("Parameter R3NAME or SYSID is missing.");
-    return target;
-  }
-  if (value_of(parameters, "SNC_MODE") == "1") {
-    target.snc = true;
-    if (value_of(parameters, "SNC_PARTNERNAME").empty()) {
-      target.refusal = invalid_parameter("Parameter SNC_PARTNERNAME is missing.");
-      return target;
-    }
-    std::string library = value_of(parameters, "SNC_LIB");
-    if (!absolute_path(library)) {
-      target.refusal = {nwrfc::RFC_EXTERNAL_FAILURE, nwrfc::ERROR_GROUP_EXTERNAL_RUNTIME_FAILURE,
-                        "RFC_EXTERNAL_FAILURE",
-                        "SNC library '" + library +
-                            "' could not be loaded: SNC_LIB must name it by an absolute path"};
-      return target;
-    }
-  }
   std::string partner;
   if (!ashost.empty()) {
     partner = ashost + ":33" + sysnr;
@@ -119,6 +123,21 @@ Target find_target(const Landscape* landscape, const Parameters& parameters) {
     }
   }
   target.system = system;
+  return target;
+}
+
+}  // namespace
+
+Target find_target(const Landscape* landscape, const Parameters& parameters) {
+  bool snc = false;
+  if (std::optional<Refusal> refusal = parameter_refusal(parameters, snc)) {
+    Target target;
+    target.snc = snc;
+    target.refusal = *refusal;
+    return target;
+  }
+  Target target = reach_system(landscape, parameters);
+  target.snc = snc;
   return target;
 }
 

@@ -607,50 +607,46 @@ struct Result {
   bool timed_out = false;
 };
 
-Result run_process(const std::vector<std::string>& command, const fs::path& cwd,
-                   const std::vector<std::string>& environment, int timeout_seconds,
-                   const Case& c) {
-  int out_pipe[2], err_pipe[2], gone_pipe[2];
-  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0 || pipe(gone_pipe) != 0) {
-    perror("pipe");
-    std::exit(2);
-  }
-  close(gone_pipe[0]);  // `output-to gone`: a pipe with no reader
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(cwd.c_str()) != 0) _exit(127);
-    dup2(out_pipe[1], 1);
-    dup2(err_pipe[1], 2);
-    int devnull = open("/dev/null", O_RDONLY);
-    dup2(devnull, 0);
-    close(out_pipe[0]);
-    close(err_pipe[0]);
-    if (c.output_to == "closed") close(1);
-    if (c.output_to == "full") dup2(open("/dev/full", O_WRONLY), 1);
-    if (c.output_to == "gone") dup2(gone_pipe[1], 1);
-    if (c.output_to == "slow" || c.output_to == "stuck") fcntl(1, F_SETFL, O_NONBLOCK);
-    close(gone_pipe[1]);
-    if (c.ignore_sigpipe) signal(SIGPIPE, SIG_IGN);
-    if (c.block_signals) {
-      sigset_t all;
-      sigfillset(&all);
-      sigprocmask(SIG_BLOCK, &all, nullptr);
-    }
-    for (const std::string& variable : environment) putenv(const_cast<char*>(variable.c_str()));
-    std::vector<char*> argv;
-    for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  close(out_pipe[1]);
-  close(err_pipe[1]);
+// In the child: standard output and error to the pipes, or where the case
+// puts standard output; the case's signals and environment; then the
+// program. Never returns.
+[[noreturn]] void exec_child(const std::vector<std::string>& command, const fs::path& cwd,
+                             const std::vector<std::string>& environment, const Case& c,
+                             int out_pipe[2], int err_pipe[2], int gone_pipe[2]) {
+  if (chdir(cwd.c_str()) != 0) _exit(127);
+  dup2(out_pipe[1], 1);
+  dup2(err_pipe[1], 2);
+  int devnull = open("/dev/null", O_RDONLY);
+  dup2(devnull, 0);
+  close(out_pipe[0]);
+  close(err_pipe[0]);
+  if (c.output_to == "closed") close(1);
+  if (c.output_to == "full") dup2(open("/dev/full", O_WRONLY), 1);
+  if (c.output_to == "gone") dup2(gone_pipe[1], 1);
+  if (c.output_to == "slow" || c.output_to == "stuck") fcntl(1, F_SETFL, O_NONBLOCK);
   close(gone_pipe[1]);
-  Result result;
+  if (c.ignore_sigpipe) signal(SIGPIPE, SIG_IGN);
+  if (c.block_signals) {
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, nullptr);
+  }
+  for (const std::string& variable : environment) putenv(const_cast<char*>(variable.c_str()));
+  std::vector<char*> argv;
+  for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
+  argv.push_back(nullptr);
+  execvp(argv[0], argv.data());
+  _exit(127);
+}
+
+// Reads the child's output and error until it ends, or kills it after
+// `timeout_seconds`; the case's `output-to` says how standard output is read.
+void collect(pid_t pid, int out_fd, int err_fd, int timeout_seconds, const Case& c,
+             Result& result) {
   // Wine's helper processes may inherit the pipes and outlive the program, so
   // the end of the program, not the end of the pipes, ends the reading.
-  fcntl(out_pipe[0], F_SETFL, O_NONBLOCK);
-  fcntl(err_pipe[0], F_SETFL, O_NONBLOCK);
+  fcntl(out_fd, F_SETFL, O_NONBLOCK);
+  fcntl(err_fd, F_SETFL, O_NONBLOCK);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
   char buffer[65536];
   auto drain = [&](int fd, std::string& sink, std::size_t piece = sizeof buffer) {
@@ -669,18 +665,16 @@ Result run_process(const std::vector<std::string>& command, const fs::path& cwd,
   while (true) {
     bool out_read = false;
     if (c.output_to == "slow") {
-      if (std::chrono::steady_clock::now() > slow_start)
-        out_read = drain(out_pipe[0], result.out, 4096);
+      if (std::chrono::steady_clock::now() > slow_start) out_read = drain(out_fd, result.out, 4096);
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     } else if (c.output_to != "stuck") {
-      out_read = drain(out_pipe[0], result.out);
+      out_read = drain(out_fd, result.out);
     }
-    bool err_read = drain(err_pipe[0], result.err);
-    bool progressed = out_read || err_read;
+    bool err_read = drain(err_fd, result.err);
     pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) {
-      drain(out_pipe[0], result.out);
-      drain(err_pipe[0], result.err);
+      drain(out_fd, result.out);
+      drain(err_fd, result.err);
       break;
     }
     if (std::chrono::steady_clock::now() > deadline) {
@@ -689,11 +683,29 @@ Result run_process(const std::vector<std::string>& command, const fs::path& cwd,
       result.timed_out = true;
       break;
     }
-    if (!progressed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!out_read && !err_read) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+Result run_process(const std::vector<std::string>& command, const fs::path& cwd,
+                   const std::vector<std::string>& environment, int timeout_seconds,
+                   const Case& c) {
+  int out_pipe[2], err_pipe[2], gone_pipe[2];
+  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0 || pipe(gone_pipe) != 0) {
+    perror("pipe");
+    std::exit(2);
+  }
+  close(gone_pipe[0]);  // `output-to gone`: a pipe with no reader
+  pid_t pid = fork();
+  if (pid == 0) exec_child(command, cwd, environment, c, out_pipe, err_pipe, gone_pipe);
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  close(gone_pipe[1]);
+  Result result;
+  collect(pid, out_pipe[0], err_pipe[0], timeout_seconds, c, result);
   close(out_pipe[0]);
   close(err_pipe[0]);
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
 }
 
@@ -1054,63 +1066,91 @@ std::vector<Line> read_lines(const std::string& path) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  umask(022);
+// What the command line asks of the runner.
+struct Invocation {
   Runner runner;
-  runner.mode = "native";
   std::vector<std::string> files;
   std::string filter;
   std::string version;
   std::set<std::string> twin_axes;  // what this pass varies from the plain one
+};
+
+// The command line into `invocation`; false, with the message printed, when
+// it is malformed.
+bool parse_command_line(int argc, char** argv, Invocation& invocation) {
+  Runner& runner = invocation.runner;
+  runner.mode = "native";
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--exe" && i + 1 < argc) {
+    const bool value = i + 1 < argc;
+    if (arg == "--exe" && value) {
       runner.exe = fs::absolute(argv[++i]);
-    } else if (arg == "--wine-prefix" && i + 1 < argc) {
+    } else if (arg == "--wine-prefix" && value) {
       runner.mode = "wine";
       runner.prefix = fs::absolute(argv[++i]);
-    } else if (arg == "--rfc-library" && i + 1 < argc) {
+    } else if (arg == "--rfc-library" && value) {
       runner.rfc_library = fs::absolute(argv[++i]);
-    } else if (arg == "--library-file" && i + 1 < argc) {
+    } else if (arg == "--library-file" && value) {
       std::string key_and_file = argv[++i];
       std::size_t equals = key_and_file.find('=');
       if (equals == std::string::npos) {
         std::cerr << "--library-file takes KEY=FILE\n";
-        return 2;
+        return false;
       }
       runner.library_files[key_and_file.substr(0, equals)] =
           fs::absolute(key_and_file.substr(equals + 1));
-    } else if (arg == "--ini-line" && i + 1 < argc) {
+    } else if (arg == "--ini-line" && value) {
       runner.ini_lines.push_back(argv[++i]);
-    } else if (arg == "--api" && i + 1 < argc) {
+    } else if (arg == "--api" && value) {
       runner.api = argv[++i];
-    } else if (arg == "--version-text" && i + 1 < argc) {
-      version = argv[++i];
-    } else if (arg == "--filter" && i + 1 < argc) {
-      filter = argv[++i];
-    } else if (arg == "--axes" && i + 1 < argc) {
+    } else if (arg == "--version-text" && value) {
+      invocation.version = argv[++i];
+    } else if (arg == "--filter" && value) {
+      invocation.filter = argv[++i];
+    } else if (arg == "--axes" && value) {
       std::string list = argv[++i];
       for (std::size_t begin = 0; begin <= list.size();) {
         std::size_t end = std::min(list.find(',', begin), list.size());
         std::string axis = list.substr(begin, end - begin);
         if (!kAxes.count(axis)) {
           std::cerr << "--axes: unknown axis " << axis << "\n";
-          return 2;
+          return false;
         }
-        twin_axes.insert(axis);
+        invocation.twin_axes.insert(axis);
         begin = end + 1;
       }
     } else {
-      files.push_back(arg);
+      invocation.files.push_back(arg);
     }
   }
-  if (runner.exe.empty() || files.empty()) {
+  if (runner.exe.empty() || invocation.files.empty()) {
     std::cerr
         << "usage: scenario_runner --exe PROGRAM [--wine-prefix DIR] [--rfc-library FILE] "
            "[--library-file KEY=FILE]... [--ini-line TEXT]... [--api NAME] [--version-text TEXT] "
            "[--filter TEXT] [--axes LIST] FILE...\n";
-    return 2;
+    return false;
   }
+  return true;
+}
+
+// Whether this pass runs the case.
+bool runs(const Invocation& invocation, const Case& c) {
+  const Runner& runner = invocation.runner;
+  bool parallel = false;
+  for (const std::string& line : runner.ini_lines)
+    parallel = parallel || line.rfind("Parallel=", 0) == 0;
+  const std::set<std::string>& twin = invocation.twin_axes;
+  return c.skip_mode != runner.mode && !(c.linked_only && !runner.rfc_library.empty()) &&
+         !(c.sequential_only && parallel) && (c.api.empty() || c.api == runner.api) &&
+         std::includes(c.axes.begin(), c.axes.end(), twin.begin(), twin.end()) &&
+         (invocation.filter.empty() || c.name.find(invocation.filter) != std::string::npos);
+}
+
+int main(int argc, char** argv) {
+  umask(022);
+  Invocation invocation;
+  if (!parse_command_line(argc, argv, invocation)) return 2;
+  Runner& runner = invocation.runner;
   char folder[] = "/tmp/kestrovan-scenario-XXXXXX";
   if (!mkdtemp(folder)) {
     perror("mkdtemp");
@@ -1118,18 +1158,12 @@ int main(int argc, char** argv) {
   }
   runner.root = fs::path(folder) / "case";
 
-  bool parallel = false;
-  for (const std::string& line : runner.ini_lines)
-    parallel = parallel || line.rfind("Parallel=", 0) == 0;
   int passed = 0, failed = 0, skipped = 0;
-  for (const std::string& file : files) {
-    Parser parser(file, read_lines(file), runner.mode, runner.api, version);
+  for (const std::string& file : invocation.files) {
+    Parser parser(file, read_lines(file), runner.mode, runner.api, invocation.version);
     parser.set_bitness(windows_bitness(runner.exe));
     for (const Case& c : parser.parse()) {
-      if (c.skip_mode == runner.mode || (c.linked_only && !runner.rfc_library.empty()) ||
-          (c.sequential_only && parallel) || (!c.api.empty() && c.api != runner.api) ||
-          !std::includes(c.axes.begin(), c.axes.end(), twin_axes.begin(), twin_axes.end()) ||
-          (!filter.empty() && c.name.find(filter) == std::string::npos)) {
+      if (!runs(invocation, c)) {
         ++skipped;
         continue;
       }

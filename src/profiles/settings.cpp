@@ -92,7 +92,9 @@ Failure parse_settings(std::string_view text, Settings& settings) {
   }
   const std::string channel_extras = value(Setting::kPrtgChannelExtras);
   auto extras = switch_value(channel_extras);
-  if (!extras) return invalid("Error 1100: Invalid ", setting_name(Setting::kPrtgChannelExtras), channel_extras);
+  if (!extras)
+    return invalid("Error 1100: Invalid ", setting_name(Setting::kPrtgChannelExtras),
+                   channel_extras);
   parsed.prtg_channel_extras = *extras;
   settings = parsed;
   return std::nullopt;

@@ -51,8 +51,14 @@ inline constexpr unsigned kMaxParallel = 32;
 
 // Every setting; kSettingNames holds their names in this order. A line with
 // another name is ignored.
-enum class Setting { kHostKind, kRfcLibrary, kTimeout, kParallel, kRetryRefusedLogon,
-                     kPrtgChannelExtras };
+enum class Setting {
+  kHostKind,
+  kRfcLibrary,
+  kTimeout,
+  kParallel,
+  kRetryRefusedLogon,
+  kPrtgChannelExtras
+};
 inline constexpr std::string_view kSettingNames[] = {
     "HostKind", "RfcLibrary", "Timeout", "Parallel", "RetryRefusedLogon", "PrtgChannelExtras"};
 

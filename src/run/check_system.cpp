@@ -19,7 +19,8 @@ constexpr std::string_view kLandscapeFile = "SapSim.ini";
 // Every field but the password, which has a line of its own.
 void show_profile_fields(CheckReport& report, const ConnectionParameters& p) {
   for (const ProfileField& field : kProfileFields) {
-    if (field.member != &ConnectionParameters::password) report.line(field_name(field), p.*field.member);
+    if (field.member != &ConnectionParameters::password)
+      report.line(field_name(field), p.*field.member);
   }
 }
 

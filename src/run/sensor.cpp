@@ -93,7 +93,8 @@ int run_sensor(const std::vector<std::string>& arguments) {
   open_trace_streams(startup.options);
   Settings settings;
   if (auto error = read_settings(settings)) return end_with_error(state, *error);
-  if (Failure error = apply_settings(settings, started, state)) return end_with_error(state, *error);
+  if (Failure error = apply_settings(settings, started, state))
+    return end_with_error(state, *error);
   if (auto error = locate_profile(startup.profile_argument, startup.options,
                                   startup.options.item_mode, state.document.host, real_file_probe(),
                                   state.location, platform::kDirSeparator)) {

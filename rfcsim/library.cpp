@@ -378,6 +378,77 @@ unsigned long round_trip_count() {
   return library().state.round_trips;
 }
 
+namespace {
+
+// The "NAME=value" words of a connect string, names upper case.
+std::map<std::string, std::string> connect_values(const std::string& text) {
+  std::map<std::string, std::string> values;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    std::string word = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    std::size_t equals = word.find('=');
+    if (equals != std::string::npos)
+      values[to_upper(word.substr(0, equals))] = word.substr(equals + 1);
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  return values;
+}
+
+// The logon to the destination the connect string names, as SapRfc.ini
+// describes it.
+RFC_HANDLE open_destination(std::unique_lock<std::mutex>& lock, State& state,
+                            std::map<std::string, std::string>& values) {
+  std::string ini;
+  std::string destination = values["DEST"];
+  if (!read_whole_file(kSapRfcIni, ini)) {
+    fail("RFC_ERROR_PROGRAM", "RfcOpenEx", "destination " + destination + " not found",
+         std::string("no ") + kSapRfcIni + " in the working directory");
+    return RFC_HANDLE_NULL;
+  }
+  auto destinations = parse_saprfc_ini(ini);
+  auto found = destinations.find(to_upper(destination));
+  if (found == destinations.end()) {
+    fail("RFC_ERROR_PROGRAM", "RfcOpenEx", "destination " + destination + " not found",
+         std::string("no DEST=") + destination + " in " + kSapRfcIni);
+    return RFC_HANDLE_NULL;
+  }
+  const Destination& d = found->second;
+  const SimSystem* system = nullptr;
+  std::string target;
+  if (!d.gwhost.empty() && d.ashost.empty()) {
+    target = "gateway " + d.gwhost + " service " + d.gwserv;
+    system = find_by_gateway(state.landscape, d.gwhost, d.gwserv);
+  } else {
+    int sysnr = std::atoi(d.sysnr.c_str());
+    target = "host " + d.ashost + " system number " + std::to_string(sysnr);
+    system = find_by_host(state.landscape, d.ashost, sysnr);
+  }
+  return log_on(lock, system, target, values["CLIENT"], values["USER"], values["PASSWD"]);
+}
+
+}  // namespace
+
+namespace {
+
+// A fault of the simulated system in RfcReceive: its code, and for an
+// exception its text.
+RFC_RC receive_fault(Connection& connection, const ReceiveFault& f, rfc_char_t** exception) {
+  const SimSystem& system = *connection.system;
+  connection.exception = f.text;
+  if ((f.code == RFC_EXCEPTION || f.code == RFC_SYS_EXCEPTION) && exception) {
+    *exception = connection.exception.data();
+  }
+  fail(f.code == RFC_EXCEPTION ? "RFC_ERROR_APPLICATION_EXCEPTION" : "RFC_ERROR_SYSTEM_FAILURE",
+       "RfcReceive",
+       "RfcReceive " + connection.function + " failed with code " + std::to_string(f.code),
+       f.text.empty() ? "fault of the simulated system " + system.name
+                      : "fault of the simulated system " + system.name + ": " + f.text);
+  return static_cast<RFC_RC>(f.code);
+}
+
+}  // namespace
+
 }  // namespace rfcsim
 
 using namespace rfcsim;
@@ -434,57 +505,6 @@ RFCSIM_API(RFC_HANDLE) RfcOpen(RFC_OPTIONS* options) {
                 text_or_empty(options->password));
 }
 
-namespace {
-
-// The "NAME=value" words of a connect string, names upper case.
-std::map<std::string, std::string> connect_values(const std::string& text) {
-  std::map<std::string, std::string> values;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find(' ', at);
-    std::string word = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    std::size_t equals = word.find('=');
-    if (equals != std::string::npos)
-      values[to_upper(word.substr(0, equals))] = word.substr(equals + 1);
-    at = end == std::string::npos ? text.size() : end + 1;
-  }
-  return values;
-}
-
-// The logon to the destination the connect string names, as SapRfc.ini
-// describes it.
-RFC_HANDLE open_destination(std::unique_lock<std::mutex>& lock, State& state,
-                            std::map<std::string, std::string>& values) {
-  std::string ini;
-  std::string destination = values["DEST"];
-  if (!read_whole_file(kSapRfcIni, ini)) {
-    fail("RFC_ERROR_PROGRAM", "RfcOpenEx", "destination " + destination + " not found",
-         std::string("no ") + kSapRfcIni + " in the working directory");
-    return RFC_HANDLE_NULL;
-  }
-  auto destinations = parse_saprfc_ini(ini);
-  auto found = destinations.find(to_upper(destination));
-  if (found == destinations.end()) {
-    fail("RFC_ERROR_PROGRAM", "RfcOpenEx", "destination " + destination + " not found",
-         std::string("no DEST=") + destination + " in " + kSapRfcIni);
-    return RFC_HANDLE_NULL;
-  }
-  const Destination& d = found->second;
-  const SimSystem* system = nullptr;
-  std::string target;
-  if (!d.gwhost.empty() && d.ashost.empty()) {
-    target = "gateway " + d.gwhost + " service " + d.gwserv;
-    system = find_by_gateway(state.landscape, d.gwhost, d.gwserv);
-  } else {
-    int sysnr = std::atoi(d.sysnr.c_str());
-    target = "host " + d.ashost + " system number " + std::to_string(sysnr);
-    system = find_by_host(state.landscape, d.ashost, sysnr);
-  }
-  return log_on(lock, system, target, values["CLIENT"], values["USER"], values["PASSWD"]);
-}
-
-}  // namespace
-
 RFCSIM_API(RFC_HANDLE) RfcOpenEx(rfc_char_t* connect, RFC_ERROR_INFO_EX* error_info) {
   std::unique_lock<std::mutex> lock(library().guard);
   State& state = library().state;
@@ -533,26 +553,6 @@ RfcCall(RFC_HANDLE handle, rfc_char_t* function, RFC_PARAMETER* parameters, RFC_
   connection->called = true;
   return RFC_OK;
 }
-
-namespace {
-
-// A fault of the simulated system in RfcReceive: its code, and for an
-// exception its text.
-RFC_RC receive_fault(Connection& connection, const ReceiveFault& f, rfc_char_t** exception) {
-  const SimSystem& system = *connection.system;
-  connection.exception = f.text;
-  if ((f.code == RFC_EXCEPTION || f.code == RFC_SYS_EXCEPTION) && exception) {
-    *exception = connection.exception.data();
-  }
-  fail(f.code == RFC_EXCEPTION ? "RFC_ERROR_APPLICATION_EXCEPTION" : "RFC_ERROR_SYSTEM_FAILURE",
-       "RfcReceive",
-       "RfcReceive " + connection.function + " failed with code " + std::to_string(f.code),
-       f.text.empty() ? "fault of the simulated system " + system.name
-                      : "fault of the simulated system " + system.name + ": " + f.text);
-  return static_cast<RFC_RC>(f.code);
-}
-
-}  // namespace
 
 RFCSIM_API(RFC_RC)
 RfcReceive(RFC_HANDLE handle, RFC_PARAMETER* parameters, RFC_TABLE* tables,

@@ -49,7 +49,10 @@ std::string folder_name(std::string path) {
 // `code` is the classic API's code (1 failure, 2 exception, 3 system
 // exception). Sets `closes` when the vendor's library closes the connection.
 Refusal call_failure(int code, const std::string& key, const std::string& detail, bool& closes) {
-  closes = code == 1 || code == 3;
+  // Only an ABAP exception leaves the connection open: after a broken
+  // connection, a dump or an external runtime failure of the call the
+  // library has ended it, as SAP's own bindings take it.
+  closes = code != 2;
   switch (code) {
     case 1:
       return network_failure(detail);
@@ -77,6 +80,58 @@ std::string partner_of(const SimSystem& system) {
 using namespace rfcsim;
 using namespace rfcsim::nw;
 using namespace nwrfc;
+
+namespace {
+
+// A lookup of a function module the system lacks: FU_NOT_FOUND with the
+// message's fields, or (the quirk of old patch levels) the same with RFC_OK.
+RFC_FUNCTION_DESC_HANDLE fail_not_found(RFC_ERROR_INFO* errorInfo, const char* api,
+                                        const std::string& name, bool null_ok) {
+  fail(errorInfo, api,
+       refusal(RFC_ABAP_EXCEPTION, ERROR_GROUP_ABAP_APPLICATION_FAILURE, "FU_NOT_FOUND",
+               "ID:FL Type:E Number:046 " + name));
+  if (errorInfo) {
+    copy_terminated(errorInfo->abapMsgClass, kAbapMessageClassLength, u"FL");
+    copy_terminated(errorInfo->abapMsgType, kAbapMessageTypeLength, u"E");
+    copy_terminated(errorInfo->abapMsgNumber, kAbapMessageNumberLength, u"046");
+    copy_terminated(errorInfo->abapMsgV1, kAbapMessageVariableLength, widen(name));
+    if (null_ok) {
+      errorInfo->code = RFC_OK;
+      errorInfo->group = ERROR_GROUP_OK;
+    }
+  }
+  return nullptr;
+}
+
+// The lookup in the system itself: its round trips and latency (turns of
+// old releases overlapping crash), then the description in the cache.
+RFC_FUNCTION_DESC_HANDLE look_up_in_system(std::unique_lock<std::mutex>& lock, State& s,
+                                           const SimSystem& system, const std::string& name,
+                                           const InterfaceDesc& interface, bool optimized,
+                                           RFC_ERROR_INFO* errorInfo, const char* api) {
+  bool old_release = s.release.before_pl13;
+  if (old_release && s.lookups_inside > 0) {
+    return fail_null<RFC_FUNCTION_DESC_HANDLE>(
+        errorInfo, api,
+        refusal(RFC_UNKNOWN_ERROR, ERROR_GROUP_EXTERNAL_RUNTIME_FAILURE, "RFC_UNKNOWN_ERROR",
+                "simulated crash: two first RfcGetFunctionDesc at once before 7.50 PL13"));
+  }
+  ++s.lookups_inside;
+  s.round_trips += optimized ? 1 : 1 + 2 * structured_parameters(interface);
+  unsigned wait = system.latency_ms;
+  if (old_release && wait < kOldReleaseStepMs) wait = kOldReleaseStepMs;
+  wait_unlocked(lock, wait);
+  --s.lookups_inside;
+  FunctionDesc*& entry = s.cache[{to_upper(system.name), name}];
+  if (!entry) {
+    s.descriptors.push_back({to_upper(system.name), &interface});
+    entry = &s.descriptors.back();
+  }
+  clear(errorInfo);
+  return reinterpret_cast<RFC_FUNCTION_DESC_HANDLE>(entry);
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -141,58 +196,6 @@ NWRFCSIM_EXPORT RFC_RC NWRFC_API nwrfc::RfcCloseConnection(RFC_CONNECTION_HANDLE
   clear(errorInfo);
   return RFC_OK;
 }
-
-namespace {
-
-// A lookup of a function module the system lacks: FU_NOT_FOUND with the
-// message's fields, or (the quirk of old patch levels) the same with RFC_OK.
-RFC_FUNCTION_DESC_HANDLE fail_not_found(RFC_ERROR_INFO* errorInfo, const char* api,
-                                        const std::string& name, bool null_ok) {
-  fail(errorInfo, api,
-       refusal(RFC_ABAP_EXCEPTION, ERROR_GROUP_ABAP_APPLICATION_FAILURE, "FU_NOT_FOUND",
-               "ID:FL Type:E Number:046 " + name));
-  if (errorInfo) {
-    copy_terminated(errorInfo->abapMsgClass, kAbapMessageClassLength, u"FL");
-    copy_terminated(errorInfo->abapMsgType, kAbapMessageTypeLength, u"E");
-    copy_terminated(errorInfo->abapMsgNumber, kAbapMessageNumberLength, u"046");
-    copy_terminated(errorInfo->abapMsgV1, kAbapMessageVariableLength, widen(name));
-    if (null_ok) {
-      errorInfo->code = RFC_OK;
-      errorInfo->group = ERROR_GROUP_OK;
-    }
-  }
-  return nullptr;
-}
-
-// The lookup in the system itself: its round trips and latency (turns of
-// old releases overlapping crash), then the description in the cache.
-RFC_FUNCTION_DESC_HANDLE look_up_in_system(std::unique_lock<std::mutex>& lock, State& s,
-                                           const SimSystem& system, const std::string& name,
-                                           const InterfaceDesc& interface, bool optimized,
-                                           RFC_ERROR_INFO* errorInfo, const char* api) {
-  bool old_release = s.release.before_pl13;
-  if (old_release && s.lookups_inside > 0) {
-    return fail_null<RFC_FUNCTION_DESC_HANDLE>(
-        errorInfo, api,
-        refusal(RFC_UNKNOWN_ERROR, ERROR_GROUP_EXTERNAL_RUNTIME_FAILURE, "RFC_UNKNOWN_ERROR",
-                "simulated crash: two first RfcGetFunctionDesc at once before 7.50 PL13"));
-  }
-  ++s.lookups_inside;
-  s.round_trips += optimized ? 1 : 1 + 2 * structured_parameters(interface);
-  unsigned wait = system.latency_ms;
-  if (old_release && wait < kOldReleaseStepMs) wait = kOldReleaseStepMs;
-  wait_unlocked(lock, wait);
-  --s.lookups_inside;
-  FunctionDesc*& entry = s.cache[{to_upper(system.name), name}];
-  if (!entry) {
-    s.descriptors.push_back({to_upper(system.name), &interface});
-    entry = &s.descriptors.back();
-  }
-  clear(errorInfo);
-  return reinterpret_cast<RFC_FUNCTION_DESC_HANDLE>(entry);
-}
-
-}  // namespace
 
 NWRFCSIM_EXPORT RFC_FUNCTION_DESC_HANDLE NWRFC_API nwrfc::RfcGetFunctionDesc(
     RFC_CONNECTION_HANDLE rfcHandle, const SAP_UC* funcName, RFC_ERROR_INFO* errorInfo) {

@@ -354,8 +354,9 @@ fail = RFC_SYSTEM_INFO receive 7
        "fault of the simulated system G: SYSTEM_FAILURE", true},
       {"01", "DB02_DB4_GET_INFO", RFC_COMMUNICATION_FAILURE, 4, "RFC_COMMUNICATION_FAILURE",
        "connection to partner 'h:3301' broken", true},
+      // An external runtime failure of the call ends the connection too.
       {"02", "RFC_SYSTEM_INFO", RFC_UNKNOWN_ERROR, 5, "RFC_UNKNOWN_ERROR",
-       "fault of the simulated system H", false},
+       "fault of the simulated system H", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.sysnr) + " " + c.function);

@@ -1,5 +1,9 @@
 #include "platform/file_checks.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
 #ifdef _WIN32
 #include <aclapi.h>
 #include <fcntl.h>
@@ -95,6 +99,48 @@ std::string writable_by_others(const std::string& path) {
   return found;
 }
 
+std::string why_no_new_file_in(const std::string& folder) {
+  const std::string path = folder.empty() ? "." : folder;
+  const SECURITY_INFORMATION wanted =
+      OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+  DWORD size = 0;
+  GetFileSecurityA(path.c_str(), wanted, nullptr, 0, &size);
+  if (size == 0) {
+    return GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND
+               ? "no such folder"
+               : std::string();
+  }
+  std::string descriptor(size, '\0');
+  auto* security = reinterpret_cast<PSECURITY_DESCRIPTOR>(descriptor.data());
+  HANDLE process_token = nullptr, token = nullptr;
+  if (!GetFileSecurityA(path.c_str(), wanted, security, size, &size) ||
+      !OpenProcessToken(GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_QUERY, &process_token)) {
+    return {};
+  }
+  const bool impersonation = DuplicateToken(process_token, SecurityImpersonation, &token);
+  CloseHandle(process_token);
+  if (!impersonation) return {};
+  GENERIC_MAPPING mapping{FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
+                          FILE_ALL_ACCESS};
+  DWORD rights = FILE_ADD_FILE;
+  MapGenericMask(&rights, &mapping);
+  PRIVILEGE_SET privileges{};
+  DWORD privileges_size = sizeof privileges;
+  DWORD granted = 0;
+  BOOL allowed = FALSE;
+  const bool checked = AccessCheck(security, token, rights, &mapping, &privileges,
+                                   &privileges_size, &granted, &allowed);
+  CloseHandle(token);
+  if (!checked || allowed) return {};
+  return "this account may not create files there";
+}
+
+bool is_absolute_path(std::string_view path) {
+  if (!path.empty() && (path[0] == '/' || path[0] == '\\')) return true;
+  return path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
+         (path[2] == '\\' || path[2] == '/');
+}
+
 #else
 
 void remove_regular_file(const std::string& path) {
@@ -126,6 +172,14 @@ std::string writable_by_others(const std::string& path) {
   if (information.st_mode & S_IWGRP) return "its group may write";
   return {};
 }
+
+std::string why_no_new_file_in(const std::string& folder) {
+  const std::string path = folder.empty() ? "." : folder;
+  if (faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return {};
+  return std::strerror(errno);
+}
+
+bool is_absolute_path(std::string_view path) { return !path.empty() && path[0] == '/'; }
 
 #endif
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace kestrovan::platform {
 
@@ -24,5 +25,18 @@ std::FILE* open_plain_file_for_reading(const std::string& path);
 // access entry allowing one of them to write, append, delete, or change the
 // access list or owner). Empty when none may, or the path cannot be examined.
 std::string writable_by_others(const std::string& path);
+
+// Why this process may not create a file in `folder` ("" for the working
+// directory), asked of the system without creating anything: on POSIX the
+// effective user's write and search rights, on Windows an access check of
+// the process's token against the folder's access list. Empty when it may,
+// or when the system cannot tell.
+std::string why_no_new_file_in(const std::string& folder);
+
+// Whether `path` names a file from a root rather than from the working
+// directory: on Windows "C:\x", "C:/x", "\\server\x", "\x" or "/x"
+// (the last two from the current drive's root); elsewhere "/x" alone, so
+// that "C:\x" or "\x" there is a file in the working directory.
+bool is_absolute_path(std::string_view path);
 
 }  // namespace kestrovan::platform

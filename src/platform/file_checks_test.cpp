@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -69,6 +71,37 @@ TEST_F(FileChecks, WritableByGroupOrOthers) {
     }
   }
   EXPECT_EQ(writable_by_others("missing"), "");
+}
+
+// The folder a refusal record would go to: asked without creating anything.
+// The tests run as root, who may write anywhere but to a folder of a
+// read-only file system; another user is tried in a child process.
+TEST_F(FileChecks, WhetherANewFileMayBeCreatedInAFolder) {
+  fs::create_directory("folder");
+  EXPECT_EQ(why_no_new_file_in("folder"), "");
+  EXPECT_EQ(why_no_new_file_in(""), "");
+  EXPECT_NE(why_no_new_file_in("missing"), "");
+  EXPECT_TRUE(fs::is_empty("folder"));
+  if (geteuid() != 0) GTEST_SKIP() << "the check as another user needs root";
+  fs::permissions("folder", fs::perms(0755));
+  const pid_t child = fork();
+  if (child == 0) {
+    // As nobody: neither the test's folder (root's, 0755) nor its parent.
+    const bool refused = setuid(65534) == 0 && !why_no_new_file_in("folder").empty();
+    _exit(refused ? 0 : 1);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Here, on POSIX, only a path from "/" is absolute: a Windows path names a
+// file in the working directory.
+TEST_F(FileChecks, AbsolutePathsOfThisSystem) {
+  for (const char* path : {"/usr/lib/x.so", "/x"}) EXPECT_TRUE(is_absolute_path(path)) << path;
+  for (const char* path :
+       {"", "x.dll", "lib/x.so", "C:\\x.dll", "C:/x.dll", "\\x.dll", "\\\\server\\x.dll", "C:x"})
+    EXPECT_FALSE(is_absolute_path(path)) << path;
 }
 
 }  // namespace

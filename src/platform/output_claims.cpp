@@ -9,6 +9,8 @@
 #include <optional>
 #include <thread>
 
+#include "platform/file_write_hold.h"
+
 #ifndef _WIN32
 #include <poll.h>
 #include <unistd.h>
@@ -160,6 +162,8 @@ void set_abort_form(AbortForm form) { output().abort_form.store(form); }
 
 void end_stdout_for_abort(std::string_view report) {
   Output& out = output();
+  // A file being written whole (the refusal record) is finished first.
+  close_file_writes(kFileWriteWait);
   std::unique_lock<std::mutex> lock(out.guard);
   wait_if_ended(lock);
   out.ended = true;
@@ -187,10 +191,13 @@ void bound_writes_by(std::chrono::steady_clock::time_point deadline) {
 void end_stdout_at_limit(LimitEnding end_run) {
   Output& out = output();
   out.limit_due = true;
+  // A file being written whole (the refusal record) is finished first.
+  close_file_writes(kFileWriteWait);
   if (!lock_within(out.guard, kLimitWriteWait)) end_run(false);
   if (out.run_claimed || out.ended) {
     // The run ends by itself, or the fatal-error report ends it.
     out.guard.unlock();
+    if (out.run_claimed) reopen_file_writes();
     return;
   }
   out.ended = true;

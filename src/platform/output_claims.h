@@ -19,6 +19,9 @@
 // and every later one report failure and write nothing, so that a run can
 // tell that its document did not leave whole.
 //
+// The time limit's and the fatal-error report's endings first let a file the
+// run is writing whole be finished (platform/file_write_hold.h).
+//
 // A parallel global run may hold a fatal RFC error until the turns before the
 // failing one are reported: it sets the abort gate, which the error handler
 // passes before it reports.

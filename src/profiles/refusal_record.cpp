@@ -5,6 +5,7 @@
 
 #include "common/pbkdf2.h"
 #include "common/text.h"
+#include "common/utf16.h"
 #include "platform/platform.h"
 
 namespace kestrovan {
@@ -35,7 +36,7 @@ std::string format_refusal_file(const RefusalRecord& r) {
     text += std::string(name) + "=" + replace_control_characters(content) + "\n";
   };
   value("Refused", r.refused_at);
-  value("Reason", r.reason);
+  value("Reason", whole_utf8_prefix(r.reason, kRefusalReasonLimit));
   value("Destination", r.destination);
   value("Target", r.target);
   value("Client", r.client);
@@ -61,7 +62,7 @@ std::optional<RefusalRecord> parse_refusal_file(std::string_view text) {
   }
   RefusalRecord record;
   record.refused_at = values["Refused"];
-  record.reason = values["Reason"];
+  record.reason = std::string(whole_utf8_prefix(values["Reason"], kRefusalReasonLimit));
   record.destination = values["Destination"];
   record.target = values["Target"];
   record.client = values["Client"];

@@ -13,7 +13,8 @@
 //   Salt=<hex>, Iterations=<n>, Digest=<hex>: the password's digest
 //                                 (common/password_digest.h)
 //
-// Every value stands on one line: control characters are written as "?".
+// Every value stands on one line: control characters are written as "?". The
+// reason is cut to kRefusalReasonLimit at a whole character.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +36,9 @@ inline constexpr std::size_t kMaxRefusalSaltSize = 64;
 inline constexpr std::size_t kRefusalDigestSize = 32;
 // A file larger than this is no record the sensor wrote.
 inline constexpr std::size_t kRefusalFileLimit = 8192;
+// The most bytes of the library's text a record keeps of the reason, when
+// written and when read (an edited record may hold more).
+inline constexpr std::size_t kRefusalReasonLimit = 200;
 
 struct RefusalRecord {
   // What the refused logon went to and with whom.

@@ -1,22 +1,35 @@
 #include "rfc/refusal_memory.h"
 
 #include "common/password_digest.h"
+#include "common/secret_text.h"
 #include "common/text.h"
+#include "common/utf16.h"
+#include "platform/file_checks.h"
+#include "platform/file_lock.h"
 #include "platform/file_presence.h"
+#include "platform/file_write_hold.h"
 #include "platform/platform.h"
 #include "platform/replace_file.h"
+#include "rfc/logon_turns.h"
 
 namespace kestrovan {
 
 namespace {
 
-std::string blot_out(std::string text, std::string_view secret) {
-  if (secret.empty()) return text;
-  for (std::size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at)) {
-    text.replace(at, secret.size(), "***");
-    at += 3;
-  }
-  return text;
+// The folder of the file at `path`, as the messages name it.
+std::string folder_of(const std::string& path) {
+  const std::size_t end = path.find_last_of("/\\");
+  return end == std::string::npos ? std::string(".") : path.substr(0, end == 0 ? 1 : end);
+}
+
+std::string other_owner_reason(const std::string& owner) {
+  return "it belongs to " + (owner.empty() ? std::string("another account") : "the account " + owner) +
+         ": an administrator deletes it, and the sensor creates its own";
+}
+
+std::string unusable_lock_message(const std::string& lock_file, const std::string& reason) {
+  return "Error 1084: Lock file " + lock_file + " cannot be used (" + reason +
+         "); no logon, so that SAP does not lock the user...";
 }
 
 }  // namespace
@@ -30,7 +43,8 @@ RefusalRecord make_refusal_record(const LogonTarget& target, std::string_view pa
   record.client = target.client;
   record.user = target.user;
   record.refused_at = replace_control_characters(refused_at);
-  record.reason = replace_control_characters(blot_out(std::string(reason), password));
+  record.reason = replace_control_characters(
+      whole_utf8_prefix(withheld_if_secret(reason, password), kRefusalReasonLimit));
   record.digest = password_digest(password, salt, iterations, kRefusalDigestSize);
   record.salt = std::move(salt);
   record.iterations = iterations;
@@ -64,7 +78,8 @@ RefusalLookup look_up_refusal(const std::string& file, const LogonTarget& target
   return lookup;
 }
 
-std::string refusal_stop_message(const RefusalLookup& lookup, const std::string& file) {
+std::string refusal_stop_message(const RefusalLookup& lookup, const std::string& file,
+                                 std::string_view password) {
   if (lookup.what == Remembered::kUnreadable) {
     return "Error 1081: Refused logon in " + file +
            " cannot be read; no logon, so that SAP does not lock the user: check the profile, "
@@ -72,46 +87,113 @@ std::string refusal_stop_message(const RefusalLookup& lookup, const std::string&
   }
   const RefusalRecord& record = lookup.record;
   return "Error 1080: Logon to " + record.destination + " refused at " + record.refused_at +
-         (record.reason.empty() ? "" : " (" + record.reason + ")") +
+         (record.reason.empty() ? "" : " (" + withheld_if_secret(record.reason, password) + ")") +
          "; not retried, so that SAP does not lock the user: correct the profile, or delete " +
          file;
 }
 
-bool remember_refusal(const std::string& file, const LogonTarget& target, std::string_view password,
-                      std::string_view reason) {
-  RefusalRecord record =
-      make_refusal_record(target, password, reason, platform::local_date_time_text(),
-                          random_salt(kRefusalSaltSize), kRefusalDigestIterations);
+Failure remember_refusal(const std::string& file, const RefusalRecord& record) {
   std::string why_not;
-  return platform::replace_file(file, format_refusal_file(record), why_not);
+  if (platform::replace_file(file, format_refusal_file(record), why_not)) return std::nullopt;
+  return " - the refusal could not be recorded in " + folder_of(file) + " (" + why_not +
+         "): the next run logs on again, and SAP may lock the user";
 }
 
-RefusalGuard::RefusalGuard(bool enabled, const std::string& profile_path, const LogonPlan& plan)
+std::string refusal_lock_path(const std::string& profile_path) {
+  return profile_path + std::string(kRefusalLockSuffix);
+}
+
+Failure refusal_lock_fault(const std::string& lock_file) {
+  const platform::LockFileProbe probe = platform::probe_lock_file(lock_file);
+  switch (probe.state) {
+    case platform::LockFileProbe::State::kOtherOwner:
+      return unusable_lock_message(lock_file, other_owner_reason(probe.detail));
+    case platform::LockFileProbe::State::kUnusable:
+      return unusable_lock_message(lock_file, probe.detail);
+    default:
+      return std::nullopt;
+  }
+}
+
+std::string refusal_folder_fault(const std::string& profile_path) {
+  return platform::why_no_new_file_in(folder_of(refusal_file_path(profile_path)));
+}
+
+// What the guard holds from stop_before_logon() to its end.
+struct RefusalGuard::Held {
+  LogonTurn turn;
+  platform::FileLock lock;
+};
+
+RefusalGuard::RefusalGuard(bool enabled, const std::string& profile_path, const LogonPlan& plan,
+                           WaitBudget& waits)
     : enabled_(enabled),
+      profile_path_(profile_path),
       file_(refusal_file_path(profile_path)),
       plan_(plan),
-      target_(logon_target(plan)) {}
+      target_(logon_target(plan)),
+      waits_(waits) {}
+
+RefusalGuard::~RefusalGuard() = default;
 
 Failure RefusalGuard::stop_before_logon() {
   if (!enabled_) return std::nullopt;
+  auto held = std::make_unique<Held>();
+  const std::string lock_file = refusal_lock_path(profile_path_);
+  const std::string held_message =
+      "Error 1083: Another logon with Profile " + plan_.profile_name + " held " + lock_file +
+      " past the run's wait for locks (" + std::to_string(waits_.total().count() / 1000) +
+      " s in all); no logon, so that SAP does not lock the user...";
+  if (!held->turn.take(target_, plan_.password, waits_)) return held_message;
+  // A refusal met earlier in this process stops the logon, recorded or not.
+  if (std::optional<RememberedRefusal> before = held->turn.refused_before()) {
+    return refusal_stop_message({Remembered::kThisLogon, before->record}, before->file,
+                                plan_.password);
+  }
+  std::string reason;
+  switch (held->lock.acquire(lock_file, waits_, reason)) {
+    case platform::FileLock::Result::kHeld:
+      break;
+    case platform::FileLock::Result::kTimedOut:
+      return held_message;
+    case platform::FileLock::Result::kOtherOwner:
+      return unusable_lock_message(lock_file, other_owner_reason(reason));
+    case platform::FileLock::Result::kNotOpened:
+      // A folder the sensor may not write takes no record either: the
+      // logon goes on, and the document says that its refusal was not
+      // recorded. Anything else standing there stops it.
+      if (platform::anything_at(lock_file) ||
+          platform::why_no_new_file_in(folder_of(lock_file)).empty()) {
+        return unusable_lock_message(lock_file, reason);
+      }
+      break;
+  }
   lookup_ = look_up_refusal(file_, target_, plan_.password);
   if (lookup_.what == Remembered::kThisLogon || lookup_.what == Remembered::kUnreadable) {
-    return refusal_stop_message(lookup_, file_);
+    return refusal_stop_message(lookup_, file_, plan_.password);
   }
+  held_ = std::move(held);
   watching_ = true;
   return std::nullopt;
 }
 
-void RefusalGuard::after_logon(const SapSession& session) {
-  if (!enabled_ || !watching_) return;
+Failure RefusalGuard::after_logon(const SapSession& session) {
+  if (!enabled_ || !watching_) return std::nullopt;
+  // A refusal SAP has counted is recorded before the time limit may end the
+  // process.
+  platform::FileWriteHold hold;
   if (session.is_open()) {
+    held_->turn.accepted();
     if (lookup_.what == Remembered::kOtherLogon) platform::remove_file(file_);
-    return;
+    return std::nullopt;
   }
   LogonFailure failure = session.logon_failure();
-  if (failure.kind == LogonFailureKind::kRefused) {
-    remember_refusal(file_, target_, plan_.password, failure.text);
-  }
+  if (failure.kind != LogonFailureKind::kRefused) return std::nullopt;
+  RefusalRecord record =
+      make_refusal_record(target_, plan_.password, failure.text, platform::local_date_time_text(),
+                          random_salt(kRefusalSaltSize), kRefusalDigestIterations);
+  held_->turn.refused({record, file_});
+  return remember_refusal(file_, record);
 }
 
 }  // namespace kestrovan

@@ -17,18 +17,21 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "common/failure.h"
 #include "profiles/refusal_record.h"
+#include "common/wait_budget.h"
 #include "rfc/logon_plan.h"
 #include "rfc/sap_session.h"
 
 namespace kestrovan {
 
-// The record of a refusal of `password` for `target`. A password that shows
-// in the library's text is blotted out there.
+// The record of a refusal of `password` for `target`. A library text that
+// holds the password is withheld (common/secret_text.h); the text is cut to
+// kRefusalReasonLimit.
 RefusalRecord make_refusal_record(const LogonTarget& target, std::string_view password,
                                   std::string_view reason, std::string refused_at, std::string salt,
                                   std::uint32_t iterations);
@@ -53,40 +56,78 @@ struct RefusalLookup {
 RefusalLookup look_up_refusal(const std::string& file, const LogonTarget& target,
                               std::string_view password);
 
-// The message of a run that does not log on (kThisLogon, kUnreadable).
-std::string refusal_stop_message(const RefusalLookup& lookup, const std::string& file);
+// The message of a run that does not log on (kThisLogon, kUnreadable); a
+// reason that holds `password` is withheld.
+std::string refusal_stop_message(const RefusalLookup& lookup, const std::string& file,
+                                 std::string_view password = {});
 
-// Writes the file for a refusal that just happened; false when it cannot be
-// written (a read-only profile folder), which changes nothing else.
-bool remember_refusal(const std::string& file, const LogonTarget& target, std::string_view password,
-                      std::string_view reason);
+// Writes the record of a refusal that just happened to `file`. The note
+// for the document when it cannot be written (a profile folder the sensor
+// may not write): " - the refusal could not be recorded in FOLDER (why):
+// the next run logs on again, and SAP may lock the user".
+Failure remember_refusal(const std::string& file, const RefusalRecord& record);
+
+// The lock file that sensor processes take around "is there a refusal? log
+// on; record it" for one profile: beside its record, the sensor's own
+// account only (platform/file_lock.h).
+inline constexpr std::string_view kRefusalLockSuffix = ".refused.lck";
+
+std::string refusal_lock_path(const std::string& profile_path);
+
+// What a run would meet at the refusal lock `lock_file`, told without taking
+// or creating it (for --check): Error 1084 for a lock file of another
+// account or one that cannot be used; nothing when a run could take it.
+Failure refusal_lock_fault(const std::string& lock_file);
+
+// Why no refusal record could be written beside the profile at
+// `profile_path` (its folder may not be written); empty when one could.
+std::string refusal_folder_fault(const std::string& profile_path);
 
 // The memory around the logon of one plan, on the thread that logs on:
 //
-//   RefusalGuard guard(enabled, profile_path, plan);
+//   RefusalGuard guard(enabled, profile_path, plan, waits);
 //   if (Failure stop = guard.stop_before_logon()) ... no logon
-//   session->log_on(plan);
-//   guard.after_logon(*session);
+//   session->log_on(plan, waits);
+//   if (Failure note = guard.after_logon(*session)) ... the document says so
 //
-// The plan must outlive the guard. Disabled (RetryRefusedLogon=yes), it
-// neither reads nor writes anything.
+// From stop_before_logon() to the guard's end it holds the logon's turn in
+// this process (rfc/logon_turns.h) and the profile's lock file, so that no
+// other turn or sensor process logs on with the same credentials before
+// this one's refusal is recorded; both waits draw on the run's `waits`. The
+// record is written whole before an ending of the process may cut it
+// (platform/file_write_hold.h). The plan must outlive the guard. Disabled
+// (RetryRefusedLogon=yes), it neither waits, reads nor writes anything.
 class RefusalGuard {
  public:
-  RefusalGuard(bool enabled, const std::string& profile_path, const LogonPlan& plan);
+  RefusalGuard(bool enabled, const std::string& profile_path, const LogonPlan& plan,
+               WaitBudget& waits);
+  ~RefusalGuard();
+  RefusalGuard(const RefusalGuard&) = delete;
+  RefusalGuard& operator=(const RefusalGuard&) = delete;
 
-  // The message when this logon must not happen; otherwise starts watching
-  // the logon that follows.
+  // The message when this logon must not happen: a refusal of these
+  // credentials for this target, recorded or met earlier in this process
+  // (Error 1080), a record that cannot be read (Error 1081), another logon
+  // holding the turn or the lock past the run's wait (Error 1083), a lock
+  // file that cannot be used (Error 1084). Otherwise starts watching the
+  // logon that follows.
   Failure stop_before_logon();
   // A refusal of the credentials is remembered, a success forgets an older
-  // refusal of other credentials; any other failure changes nothing.
-  void after_logon(const SapSession& session);
+  // refusal of other credentials; any other failure changes nothing. The
+  // note, when a refusal could not be recorded: a later run will log on
+  // again.
+  Failure after_logon(const SapSession& session);
 
  private:
+  struct Held;
   bool enabled_;
+  std::string profile_path_;
   std::string file_;
   const LogonPlan& plan_;
   LogonTarget target_;
+  WaitBudget& waits_;
   RefusalLookup lookup_;
+  std::unique_ptr<Held> held_;  // the turn and the lock, while watching
   bool watching_ = false;
 };
 

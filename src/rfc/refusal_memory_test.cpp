@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "common/pbkdf2.h"
+#include "common/secret_text.h"
+#include "rfc/logon_turns.h"
 #include "rfcsim.h"
 #include "support/test_directory.h"
 
@@ -107,13 +112,25 @@ TEST(RefusalRecord, EachRefusalSaltsAnew) {
   EXPECT_TRUE(same_credentials(other_salt, target(), "Geheim99"));
 }
 
-TEST(RefusalRecord, ThePasswordIsBlottedOut) {
+// A library text that repeats the password is withheld whole, not blotted:
+// a blot would still show where the password stood and how long it is.
+TEST(RefusalRecord, ALibraryTextThatHoldsThePasswordIsWithheld) {
   RefusalRecord refused = make_refusal_record(
-      target(), "Geheim99", "user MON\npassword Geheim99 refused, Geheim99", "t", kSalt, 2);
-  EXPECT_EQ(refused.reason, "user MON?password *** refused, ***");
-  std::string text = format_refusal_file(refused);
-  EXPECT_EQ(text.find("Geheim99"), std::string::npos);
-  EXPECT_EQ(text.find("Geheim99"), std::string::npos);
+      target(), "incorrect", "Name or password is incorrect (repeat logon)", "t", kSalt, 2);
+  EXPECT_EQ(refused.reason, kWithheldText);
+  EXPECT_EQ(format_refusal_file(refused).find("incorrect"), std::string::npos);
+  // Other texts stay, on one line and within the reason's limit.
+  refused = make_refusal_record(target(), "Geheim99", "user MON\nrefused " + std::string(300, 'x'),
+                                "t", kSalt, 2);
+  EXPECT_EQ(refused.reason, "user MON?refused " + std::string(kRefusalReasonLimit - 17, 'x'));
+  // A record whose reason was edited beyond the limit is read within it.
+  std::string edited = format_refusal_file(refused);
+  edited.replace(edited.find("Reason="), 7, "Reason=" + std::string(7000, 'y'));
+  ASSERT_TRUE(parse_refusal_file(edited));
+  EXPECT_EQ(parse_refusal_file(edited)->reason.size(), kRefusalReasonLimit);
+  EXPECT_EQ(refusal_stop_message({Remembered::kThisLogon, refused}, "F", "refused")
+                .find("refused " + std::string(10, 'x')),
+            std::string::npos);
 }
 
 class RefusalFiles : public TestDirectory {
@@ -133,27 +150,42 @@ class RefusalFiles : public TestDirectory {
     parameters.sysnr = "00";
   }
   void TearDown() override {
+    forget_logon_turns();
     EXPECT_EQ(rfcsim::open_connection_count(), 0u);
     rfcsim::reset_library();
     TestDirectory::TearDown();
   }
 
-  // One run's logon as the run drivers take it; the stop message, if any.
+  // One run's logon as the run drivers take it, in a process of its own
+  // (nothing remembered from an earlier logon but the record); the stop
+  // message, if any.
   Failure logon(ConnectionParameters p, bool enabled = true, const std::string& options = "",
                 bool* opened = nullptr, const std::string& profile = "PRD.P00") {
+    forget_logon_turns();
+    return logon_in_this_process(p, enabled, options, opened, profile);
+  }
+
+  // The same as a further turn of the same process. `note` receives what
+  // the document would say of a refusal that was not recorded.
+  Failure logon_in_this_process(ConnectionParameters p, bool enabled = true,
+                                const std::string& options = "", bool* opened = nullptr,
+                                const std::string& profile = "PRD.P00", Failure* note = nullptr) {
     RunOptions run_options = parse_run_options(options);
     LogonPlan plan = plan_logon(p, run_options, "PRD.P00");
-    RefusalGuard guard(enabled, profile, plan);
+    RefusalGuard guard(enabled, profile, plan, waits);
     if (Failure stop = guard.stop_before_logon()) return stop;
     std::unique_ptr<RfcLibrary> library = bound_rfc_library();
     std::unique_ptr<SapSession> session = library->new_session(run_options);
     if (!library->review(plan).refusal) {
-      EXPECT_FALSE(session->log_on(plan));
+      EXPECT_FALSE(session->log_on(plan, waits));
     }
-    guard.after_logon(*session);
+    Failure unrecorded = guard.after_logon(*session);
+    if (note) *note = unrecorded;
     if (opened) *opened = session->is_open();
     return std::nullopt;
   }
+
+  WaitBudget waits{std::chrono::seconds(2)};
 
   ConnectionParameters with_password(const std::string& password) const {
     ConnectionParameters p = parameters;
@@ -250,12 +282,49 @@ TEST_F(RefusalFiles, DisabledNeitherReadsNorWrites) {
 }
 
 // A profile folder the sensor may not write to: the run goes on as before.
-TEST_F(RefusalFiles, AFileThatCannotBeWrittenChangesNothingElse) {
-  EXPECT_FALSE(remember_refusal("no-such-folder/PRD.P00.refused", target(), "Falsch11", "refused"));
+// A profile folder the sensor may not write: the logon goes on, the
+// document says that its refusal was not recorded, and a further turn of
+// the same process stops all the same.
+TEST_F(RefusalFiles, ARefusalThatCannotBeRecordedIsSaidAndStillRememberedInTheProcess) {
+  forget_logon_turns();
   bool opened = true;
-  EXPECT_FALSE(logon(with_password("Falsch11"), true, "", &opened, "no-such-folder/PRD.P00"));
+  Failure note;
+  EXPECT_FALSE(logon_in_this_process(with_password("Falsch11"), true, "", &opened,
+                                     "no-such-folder/PRD.P00", &note));
   EXPECT_FALSE(opened);
+  ASSERT_TRUE(note);
+  EXPECT_EQ(note->rfind(" - the refusal could not be recorded in no-such-folder (", 0), 0u)
+      << *note;
   EXPECT_FALSE(std::filesystem::exists("no-such-folder"));
+  Failure stop =
+      logon_in_this_process(with_password("Falsch11"), true, "", &opened, "no-such-folder/PRD.P00");
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->rfind("Error 1080: Logon to PRD refused at ", 0), 0u) << *stop;
+  // Another profile with the same credentials for the same target as well.
+  stop = logon_in_this_process(with_password("Falsch11"), true, "", &opened, "OTHER.P00");
+  ASSERT_TRUE(stop);
+  EXPECT_FALSE(exists("OTHER.P00.refused"));
+}
+
+// Turns of one process with the same credentials and target, at once: one
+// logon, the others take its refusal.
+TEST_F(RefusalFiles, TurnsAtOnceCostOneRefusedLogon) {
+  forget_logon_turns();
+  rfcsim::reset_library();
+  write("SapSim.ini", "[PRD]\nashost=sapprd01\nsysnr=0\nclient=100\nuser=MONITOR\n"
+                      "passwd=Geheim99\nlatency_ms=50\n");
+  std::atomic<int> stopped{0};
+  std::vector<std::thread> turns;
+  for (int i = 0; i < 6; ++i) {
+    turns.emplace_back([&, i] {
+      if (logon_in_this_process(with_password("Falsch11"), true, "", nullptr,
+                                i % 2 ? "PRD.P00" : "PRD2.P00"))
+        ++stopped;
+    });
+  }
+  for (std::thread& turn : turns) turn.join();
+  EXPECT_EQ(stopped, 5);
+  EXPECT_EQ(rfcsim::round_trip_count(), 1u);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "common/failure.h"
 #include "common/records.h"
 #include "common/run_options.h"
+#include "common/wait_budget.h"
 #include "rfc/logon_failure.h"
 #include "rfc/logon_plan.h"
 
@@ -35,10 +36,13 @@ class SapSession {
   virtual ~SapSession() = default;
 
   // Logs on as `plan` says, once the library's review of it found nothing
-  // against it. Fails, without trying a logon, when what the logon needs
-  // around it cannot be had (the classic library's SapRfc.ini and its lock);
-  // whether the logon itself succeeded is_open() tells.
-  virtual Failure log_on(const LogonPlan& plan) = 0;
+  // against it; a wait for what another logon holds draws on `waits`, the
+  // run's. Fails, without trying a logon, when what the logon needs around
+  // it cannot be had (the classic library's SapRfc.ini and its lock);
+  // whether the logon itself succeeded is_open() tells. The session keeps
+  // the plan's password to hold the library's texts against it: the plan
+  // outlives the session's use.
+  virtual Failure log_on(const LogonPlan& plan, WaitBudget& waits) = 0;
   virtual bool is_open() const = 0;
   // Why the logon failed; "other" with no text when none was tried.
   virtual LogonFailure logon_failure() const = 0;

@@ -1,6 +1,7 @@
 #include "run/check_report.h"
 
 #include "common/field_line.h"
+#include "common/text.h"
 #include "platform/file_checks.h"
 #include "run/run_ending.h"
 
@@ -13,7 +14,9 @@ constexpr int kCheckLabelWidth = 19;
 }  // namespace
 
 void CheckReport::line(std::string_view label, std::string_view value) {
-  print(format_field_line(label, kCheckLabelWidth, value));
+  // What a file or a library says reaches the terminal as text alone: no
+  // escape sequence, no line of its own.
+  print(format_field_line(label, kCheckLabelWidth, replace_control_characters(value)));
 }
 
 void CheckReport::caveat(std::string caveat) { caveats_.push_back(std::move(caveat)); }

@@ -31,7 +31,8 @@ class CheckReport {
   void warn_if_writable_by_others(const std::string& path, std::string_view what);
 
   // The result line of a run that would log on (`stop` empty, with the
-  // caveats) or stop before its logon; the check's exit code.
+  // caveats) or stop before its logon; the check's exit code. Control
+// characters in a value are shown as "?".
   int verdict(const std::string& stop);
   // The result line of a run that would log on and fail.
   int verdict_fails(const std::string& reason);

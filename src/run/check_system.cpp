@@ -44,6 +44,14 @@ Failure show_refusal(CheckReport& report, bool retry, const std::string& profile
                      const LogonPlan& plan) {
   if (retry) return std::nullopt;
   std::string file = refusal_file_path(profile_path);
+  const std::string folder_fault = refusal_folder_fault(profile_path);
+  if (!folder_fault.empty()) {
+    report.line("Refused logon", file + ": cannot be written (" + folder_fault +
+                                     "): a password SAP refuses is tried again at every run, "
+                                     "and SAP may lock the user");
+    report.caveat("a refusal could not be recorded beside the profile");
+  }
+  if (Failure lock = refusal_lock_fault(refusal_lock_path(profile_path))) return lock;
   RefusalLookup lookup = look_up_refusal(file, logon_target(plan), plan.password);
   switch (lookup.what) {
     case Remembered::kNothing:
@@ -61,7 +69,7 @@ Failure show_refusal(CheckReport& report, bool retry, const std::string& profile
       report.line("Refused logon", file + ": cannot be read");
       break;
   }
-  return refusal_stop_message(lookup, file);
+  return refusal_stop_message(lookup, file, plan.password);
 }
 
 // Whether the built-in library finds its systems; a line saying so.

@@ -38,6 +38,7 @@ struct TurnContext {
   const std::string& profile_directory;
   RfcLibrary& library;
   bool retry_refused_logon;
+  WaitBudget& waits;
 };
 
 // What one system's check found out.
@@ -52,6 +53,8 @@ void take_check(TurnResult& result, const SystemCheck& check) {
       result.failure = check.message;
       break;
     case CheckStop::kLogon:
+      // A refusal that could not be recorded: the document says so.
+      if (check.refusal_unrecorded) result.failure = check.message_with_hint();
       break;
     case CheckStop::kSystemInformation:
       result.ends_run = check.message_with_hint();
@@ -82,7 +85,7 @@ TurnResult take_turn(const TurnContext& context, const std::string& name) {
   if (profile.state != SystemProfile::State::kValid) return result;
   const LogonPlan plan = plan_logon(profile.parameters, options, name);
   // Nor are credentials that SAP refused before.
-  RefusalGuard refusals(!context.retry_refused_logon, path, plan);
+  RefusalGuard refusals(!context.retry_refused_logon, path, plan, context.waits);
   if (Failure stop = refusals.stop_before_logon()) {
     // Not logged on: the system fails, and the document says why.
     result.failure = *stop;
@@ -90,7 +93,8 @@ TurnResult take_turn(const TurnContext& context, const std::string& name) {
   }
   Announce announce;
   if (options.progress) announce = [&](const std::string& text) { result.announcements += text; };
-  take_check(result, check_system(context.library, plan, options, announce, refusals));
+  take_check(result,
+             check_system(context.library, plan, options, announce, refusals, context.waits));
   return result;
 }
 
@@ -194,7 +198,7 @@ int run_global_listing(RunState& state) {
   ListingSummary counters;
   counters.item = listing.item;
   TurnContext context{startup.options, state.location.profile_directory, *state.library,
-                      state.retry_refused_logon};
+                      state.retry_refused_logon, *state.waits};
   if (auto exit_code = take_turns(state, context, names, counters)) return *exit_code;
 
   write_summary_document(state.document, startup.options, counters);

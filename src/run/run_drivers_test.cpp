@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "profiles/location.h"
+#include "rfc/logon_turns.h"
 #include "run/check_system.h"
 #include "run/global_run.h"
 #include "run/single_run.h"
@@ -39,7 +40,9 @@ class RunDrivers : public testing_support::TestDirectory {
  protected:
   // A run of the arguments after the program, for the host kind Vornelk
   // (the profile where the name says) through the fake.
+  // Each run a process of its own: nothing remembered of an earlier one.
   RunState state(const std::vector<std::string>& arguments, unsigned parallel = 1) {
+    forget_logon_turns();
     RunState run;
     std::vector<std::string> all = {"Kestrovan"};
     all.insert(all.end(), arguments.begin(), arguments.end());

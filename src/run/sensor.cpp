@@ -67,6 +67,7 @@ Failure apply_settings(const Settings& settings, std::chrono::steady_clock::time
   state.retry_refused_logon = settings.retry_refused_logon;
   if (settings.timeout_seconds > 0) {
     start_time_limit(settings.timeout_seconds, started, state.startup.profile_argument);
+    state.waits->end_waits_by(started + std::chrono::seconds(settings.timeout_seconds));
   }
   // A library that cannot be used ends the run before any logon and leaves
   // Dev_Rfc.Trc alone.

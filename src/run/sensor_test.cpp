@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "rfc/logon_turns.h"
 #include "rfcsim.h"
 #include "support/test_directory.h"
 
@@ -41,6 +42,7 @@ class WholeRun : public TestDirectory {
   // Runs the sensor with the landscape; returns standard output.
   std::string run(const std::string& landscape, int& exit_code) {
     rfcsim::reset_library();
+    forget_logon_turns();
     write("SapSim.ini", landscape);
     testing::internal::CaptureStdout();
     exit_code = run_sensor({"/opt/kestrovan/Kestrovan", "PRD", "@,SYSLOG"});

@@ -61,7 +61,7 @@ int run_single_profile(RunState& state) {
   const LogonPlan plan = plan_logon(state.parameters, options, name);
   // Credentials SAP refused before are not tried again: repeated failed
   // logons would lock the user.
-  RefusalGuard refusals(!state.retry_refused_logon, state.location.path(), plan);
+  RefusalGuard refusals(!state.retry_refused_logon, state.location.path(), plan, *state.waits);
   if (Failure stop = refusals.stop_before_logon()) return end_with_error(state, *stop);
 
   // No connection yet: the trace numbers the step 0.
@@ -72,7 +72,8 @@ int run_single_profile(RunState& state) {
 
   Announce announce;
   if (options.progress) announce = [](const std::string& text) { print(text); };
-  return finish(state, check_system(*state.library, plan, options, announce, refusals));
+  return finish(state,
+                check_system(*state.library, plan, options, announce, refusals, *state.waits));
 }
 
 }  // namespace kestrovan

@@ -13,7 +13,7 @@ namespace {
 // The steps up to the logon. False, with `check` saying why, when no logon
 // is tried or it failed.
 bool log_on(RfcLibrary& library, const LogonPlan& plan, const Announce& announce,
-            RefusalGuard& refusals, SystemCheck& check) {
+            RefusalGuard& refusals, WaitBudget& waits, SystemCheck& check) {
   auto stop = [&check](CheckStop where, std::string message, std::string hint = {}) {
     check.stop = where;
     check.message = std::move(message);
@@ -29,12 +29,14 @@ bool log_on(RfcLibrary& library, const LogonPlan& plan, const Announce& announce
   }
   if (before) return stop(before->stop, before->message, before->hint);
   SapSession& session = *check.session;
-  if (Failure before_logon = session.log_on(plan))
+  if (Failure before_logon = session.log_on(plan, waits))
     return stop(CheckStop::kBeforeLogon, *before_logon);
-  refusals.after_logon(session);
+  const Failure unrecorded = refusals.after_logon(session);
   // The reason (wrong password, host not reached) is in the failure hint.
   if (!session.is_open()) {
-    return stop(CheckStop::kLogon, logon_failed_message(plan.destination), session.failure_hint());
+    check.refusal_unrecorded = unrecorded.has_value();
+    return stop(CheckStop::kLogon, logon_failed_message(plan.destination),
+                session.failure_hint() + unrecorded.value_or(""));
   }
   return true;
 }
@@ -79,10 +81,10 @@ bool is_db4(const SystemInformation& information) {
 }
 
 SystemCheck check_system(RfcLibrary& library, const LogonPlan& plan, const RunOptions& options,
-                         const Announce& announce, RefusalGuard& refusals) {
+                         const Announce& announce, RefusalGuard& refusals, WaitBudget& waits) {
   SystemCheck check;
   check.session = library.new_session(options);
-  if (!log_on(library, plan, announce, refusals, check)) return check;
+  if (!log_on(library, plan, announce, refusals, waits, check)) return check;
   SapSession& session = *check.session;
   if (Failure failure = session.read_system_information(check.system_information)) {
     check.stop = CheckStop::kSystemInformation;

@@ -78,6 +78,9 @@ struct SystemCheck {
   // kSystemInformation and kDatabase, closed when it goes.
   std::unique_ptr<SapSession> session;
 
+  // A refused logon whose refusal could not be recorded: the hint says so.
+  bool refusal_unrecorded = false;
+
   std::string message_with_hint() const { return message + hint; }
 };
 
@@ -98,10 +101,10 @@ std::optional<LogonStop> logon_stop(const LogonPlan& plan, const PlanReview& rev
 bool is_db4(const SystemInformation& information);
 
 // Logs on as `plan` says through `library`, once the library's review found
-// nothing against it (the refusal memory is told of the outcome), reads the
-// system information, checks that the system runs on DB2 for IBM i and checks
-// its dictionary.
+// nothing against it (the refusal memory is told of the outcome; waits for
+// other logons draw on `waits`), reads the system information, checks that
+// the system runs on DB2 for IBM i and checks its dictionary.
 SystemCheck check_system(RfcLibrary& library, const LogonPlan& plan, const RunOptions& options,
-                         const Announce& announce, RefusalGuard& refusals);
+                         const Announce& announce, RefusalGuard& refusals, WaitBudget& waits);
 
 }  // namespace kestrovan

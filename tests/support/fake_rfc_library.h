@@ -79,7 +79,7 @@ class FakeSession : public SapSession {
   explicit FakeSession(FakeRfcLibrary& library) : library_(library) {}
   ~FakeSession() override { close(); }
 
-  Failure log_on(const LogonPlan& plan) override {
+  Failure log_on(const LogonPlan& plan, WaitBudget&) override {
     destination_ = plan.destination;
     library_.record("log_on " + plan.destination + " " + logon_target(plan).target);
     auto found = library_.systems.find(plan.destination);

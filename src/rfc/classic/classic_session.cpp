@@ -22,15 +22,22 @@ class ClassicSession : public SapSession {
  public:
   ClassicSession(RunOptions options, TypeHandles& types)
       : options_(std::move(options)), types_(types) {}
+  ~ClassicSession() override {
+    close();
+    if (plan_) set_secret_of_thread(nullptr);
+  }
 
-  Failure log_on(const LogonPlan& plan) override {
+  Failure log_on(const LogonPlan& plan, WaitBudget& waits) override {
+    plan_ = &plan;
+    // The fatal error report of this thread's calls withholds it too.
+    set_secret_of_thread(&plan.password);
     if (plan.route != LogonRoute::kDestinationFile) {
       tried_ = true;
       connection_ = RfcConnection::open(plan);
       trace_event(options_, static_cast<int>(connection_.handle()), "RfcOpen called", "");
       return std::nullopt;
     }
-    return log_on_through_sap_rfc_ini(plan, [&] {
+    return log_on_through_sap_rfc_ini(plan, waits, [&] {
       tried_ = true;
       connection_ = RfcConnection::open_ex(make_connect_string(plan));
       trace_event(options_, static_cast<int>(connection_.handle()), "RfcOpenEx called", "");
@@ -43,8 +50,8 @@ class ClassicSession : public SapSession {
     if (!tried_) return {};
     // A logon through RfcOpenEx has a record of its own, which says more
     // surely than the last error why that logon failed.
-    if (auto failure = classify_open_ex_error(last_open_ex_error())) return *failure;
-    return classify_logon_error(last_rfc_error());
+    if (auto failure = classify_open_ex_error(last_open_ex_error(), password())) return *failure;
+    return classify_logon_error(last_rfc_error(), password());
   }
 
   Failure read_system_information(SystemInformation& information) override {
@@ -55,14 +62,19 @@ class ClassicSession : public SapSession {
     return kestrovan::check_dictionary(connection_, options_, types_, info);
   }
 
-  std::string failure_hint() const override { return trace_hint(std::string(kTraceFileName)); }
+  std::string failure_hint() const override {
+    return trace_hint(std::string(kTraceFileName), password());
+  }
 
   void close() override { connection_.close(); }
 
  private:
+  std::string_view password() const { return plan_ ? plan_->password : std::string_view(); }
+
   const RunOptions options_;
   TypeHandles& types_;
   RfcConnection connection_;
+  const LogonPlan* plan_ = nullptr;  // of the logon; outlives the session's use
   bool tried_ = false;
 };
 

@@ -43,9 +43,11 @@ class ClassicSessionTest : public testing_support::SimulatedSystems {
   // Logs on as the run does after the review; the session, open or not.
   std::unique_ptr<SapSession> log_on(const LogonPlan& plan, Failure& before_logon) {
     std::unique_ptr<SapSession> session = library->new_session(parse_run_options(""));
-    before_logon = session->log_on(plan);
+    before_logon = session->log_on(plan, waits);
     return session;
   }
+
+  WaitBudget waits{std::chrono::milliseconds(200)};
 
   std::unique_ptr<RfcLibrary> library = classic_rfc_library();
   Failure before_logon;
@@ -86,23 +88,27 @@ TEST_F(ClassicSessionTest, EmptyPerDestinationIniGivesAnEmptyCopy) {
 }
 
 // A lock file another sensor holds, and never gives back, ends the wait
-// after its bound with a message: no logon, SapRfc.ini not written.
-TEST_F(ClassicSessionTest, LockHeldByAnotherSensorEndsTheWaitAfterItsBound) {
+// when the run's wait budget runs out: no logon, SapRfc.ini not written.
+// A spent budget fails the next wait at once; a free lock is still taken.
+TEST_F(ClassicSessionTest, LockHeldByAnotherSensorEndsTheWaitWithTheRunsBudget) {
   write("SapRfc.BIN", "DEST=BIN\r\nASHOST=sapbin01\r\nSYSNR=02\r\n");
   platform::FileLock other;
   std::string reason;
   ASSERT_EQ(other.acquire("SapRfc.lck", 0ms, reason), platform::FileLock::Result::kHeld);
-  set_sap_rfc_lock_wait(200ms);
-  const auto begun = std::chrono::steady_clock::now();
+  auto begun = std::chrono::steady_clock::now();
   std::unique_ptr<SapSession> session = log_on(plan(), before_logon);
-  const auto waited = std::chrono::steady_clock::now() - begun;
-  set_sap_rfc_lock_wait(std::chrono::seconds(kSapRfcLockWaitSeconds));
+  EXPECT_GE(std::chrono::steady_clock::now() - begun, 200ms);
   EXPECT_FALSE(session->is_open());
   ASSERT_TRUE(before_logon);
-  EXPECT_EQ(before_logon->rfind("Error 1060: SapRfc.ini held by another logon for 0 s", 0), 0u)
-      << *before_logon;
-  EXPECT_GE(waited, 200ms);
+  EXPECT_EQ(*before_logon,
+            "Error 1060: SapRfc.ini held by another logon past the run's wait for locks (0 s in "
+            "all; lock file SapRfc.lck); no logon through SapRfc.BIN...");
   EXPECT_FALSE(exists("SapRfc.ini"));
+
+  begun = std::chrono::steady_clock::now();
+  EXPECT_FALSE(log_on(plan(), before_logon)->is_open());
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, 100ms);
+  EXPECT_TRUE(before_logon);
 
   // Given back, the next logon takes the lock and logs on.
   other.release();

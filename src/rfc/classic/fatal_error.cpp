@@ -5,6 +5,7 @@
 
 #include "common/exit_codes.h"
 #include "common/field_line.h"
+#include "common/secret_text.h"
 #include "platform/output_claims.h"
 #include "platform/platform.h"
 #include "rfc/classic/api_calls.h"
@@ -12,9 +13,18 @@
 
 namespace kestrovan {
 
-std::string format_rfc_error_report(std::string_view operation, const RFC_ERROR_INFO& error) {
-  auto field = [](const char* text, std::size_t size) {
-    return std::string(text, strnlen(text, size));
+namespace {
+
+thread_local const std::string* secret_of_thread = nullptr;
+
+}  // namespace
+
+void set_secret_of_thread(const std::string* password) { secret_of_thread = password; }
+
+std::string format_rfc_error_report(std::string_view operation, const RFC_ERROR_INFO& error,
+                                    std::string_view password) {
+  auto field = [password](const char* text, std::size_t size) {
+    return withheld_if_secret(std::string_view(text, strnlen(text, size)), password);
   };
   std::string report = "RFC error\n";
   report += format_field_line("operation/code", kFieldLabelWidth, operation);
@@ -30,7 +40,9 @@ std::string format_rfc_error_report(std::string_view operation, const RFC_ERROR_
 
 void report_rfc_error(std::string_view operation) {
   platform::pass_abort_gate();
-  std::string report = format_rfc_error_report(operation, last_rfc_error());
+  std::string report = format_rfc_error_report(
+      operation, last_rfc_error(),
+      secret_of_thread ? std::string_view(*secret_of_thread) : std::string_view());
   close_thread_connections();
   report += "* Programm aborted...\n";
   // The report has no output file to close: hosts that know the report

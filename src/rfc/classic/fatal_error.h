@@ -12,8 +12,15 @@
 
 namespace kestrovan {
 
-// The report's lines for `operation` and the library's last error.
-std::string format_rfc_error_report(std::string_view operation, const RFC_ERROR_INFO& error);
+// The report's lines for `operation` and the library's last error; a field
+// that holds `password` is withheld (common/secret_text.h).
+std::string format_rfc_error_report(std::string_view operation, const RFC_ERROR_INFO& error,
+                                    std::string_view password = {});
+
+// The password of the logon the calling thread's session made (null: none),
+// which the report of a fatal error on this thread withholds. The string
+// must live while it is set.
+void set_secret_of_thread(const std::string* password);
 
 // Passes the abort gate, prints the report, closes the thread's connections
 // and ends the process with exit code 1.

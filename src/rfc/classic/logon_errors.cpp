@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/secret_text.h"
 #include "common/text.h"
 
 namespace kestrovan {
@@ -16,7 +17,7 @@ std::string_view field(const char (&text)[size]) {
 
 }  // namespace
 
-LogonFailure classify_logon_error(const RFC_ERROR_INFO& error) {
+LogonFailure classify_logon_error(const RFC_ERROR_INFO& error, std::string_view password) {
   std::string_view key = trim_blanks(field(error.key));
   LogonFailure failure;
   if (equals_ignoring_case(key, kLogonRefusedKey)) {
@@ -24,11 +25,12 @@ LogonFailure classify_logon_error(const RFC_ERROR_INFO& error) {
   } else if (equals_ignoring_case(key, kNotReachedKey)) {
     failure.kind = LogonFailureKind::kNotReached;
   }
-  failure.text = logon_failure_text(field(error.message));
+  failure.text = logon_failure_text(withheld_if_secret(field(error.message), password, key));
   return failure;
 }
 
-std::optional<LogonFailure> classify_open_ex_error(const RFC_ERROR_INFO_EX& error) {
+std::optional<LogonFailure> classify_open_ex_error(const RFC_ERROR_INFO_EX& error,
+                                                   std::string_view password) {
   LogonFailure failure;
   if (error.group == RFC_ERROR_LOGON_FAILURE) {
     failure.kind = LogonFailureKind::kRefused;
@@ -37,7 +39,8 @@ std::optional<LogonFailure> classify_open_ex_error(const RFC_ERROR_INFO_EX& erro
   } else if (error.group == 0) {
     return std::nullopt;
   }
-  failure.text = logon_failure_text(field(error.message));
+  failure.text = logon_failure_text(
+      withheld_if_secret(field(error.message), password, trim_blanks(field(error.key))));
   return failure;
 }
 

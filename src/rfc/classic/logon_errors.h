@@ -15,11 +15,13 @@ namespace kestrovan {
 inline constexpr std::string_view kLogonRefusedKey = "RFC_ERROR_LOGON_FAILURE";
 inline constexpr std::string_view kNotReachedKey = "RFC_ERROR_COMMUNICATION";
 
-// The failure an error record describes.
-LogonFailure classify_logon_error(const RFC_ERROR_INFO& error);
+// The failure an error record describes; a text that holds `password` is
+// withheld, its key standing in (common/secret_text.h).
+LogonFailure classify_logon_error(const RFC_ERROR_INFO& error, std::string_view password = {});
 
 // The failure RfcOpenEx's own record describes, by its error group;
 // nothing when the library left the record empty.
-std::optional<LogonFailure> classify_open_ex_error(const RFC_ERROR_INFO_EX& error);
+std::optional<LogonFailure> classify_open_ex_error(const RFC_ERROR_INFO_EX& error,
+                                                   std::string_view password = {});
 
 }  // namespace kestrovan

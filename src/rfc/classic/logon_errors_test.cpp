@@ -103,7 +103,8 @@ class SessionLogon : public TestDirectory {
     std::unique_ptr<RfcLibrary> library = bound_rfc_library();
     const LogonPlan plan = plan_logon(p, parse_run_options(""), "PRD.P00");
     std::unique_ptr<SapSession> session = library->new_session(parse_run_options(""));
-    session->log_on(plan);
+    WaitBudget waits(std::chrono::seconds(1));
+    session->log_on(plan, waits);
     EXPECT_FALSE(session->is_open());
     return session->logon_failure();
   }

@@ -2,13 +2,14 @@
 
 #include <cstdio>
 
+#include "common/secret_text.h"
 #include "common/text.h"
 #include "platform/file_checks.h"
 #include "platform/line_reader.h"
 
 namespace kestrovan {
 
-std::string trace_hint(const std::string& path) {
+std::string trace_hint(const std::string& path, std::string_view password) {
   // What a link or a second name at the trace file's name leads to is not
   // read: it could carry any file's lines into the document.
   std::FILE* file = platform::open_plain_file_for_reading(path);
@@ -22,7 +23,8 @@ std::string trace_hint(const std::string& path) {
     if (line.size() >= 15 && line.compare(7, 8, "======> ") == 0) found = line.substr(15);
   }
   std::fclose(file);
-  return found.empty() ? " - Please Check Trace-File !" : " - " + found;
+  return found.empty() ? " - Please Check Trace-File !"
+                       : " - " + withheld_if_secret(found, password);
 }
 
 }  // namespace kestrovan

@@ -12,9 +12,10 @@ namespace kestrovan {
 inline constexpr std::string_view kTraceFileName = "Dev_Rfc.Trc";
 inline constexpr std::size_t kTraceLineLimit = 99;
 
-// " - " and the last error text of the trace file at `path`,
+// " - " and the last error text of the trace file at `path` (a text that
+// holds `password` withheld, common/secret_text.h),
 // " - Please Check Trace-File !" when there is none, or
 // " - Look for Trace-File" when the file cannot be read.
-std::string trace_hint(const std::string& path);
+std::string trace_hint(const std::string& path, std::string_view password = {});
 
 }  // namespace kestrovan

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/text.h"
+#include "platform/file_checks.h"
 
 namespace kestrovan {
 
@@ -74,7 +75,7 @@ LogonRefusal destination_logon_parameters(const LogonPlan& plan, LogonParameters
     return file.name + " has no block DEST=" + plan.destination;
   }
   auto snc_lib = block.find("SNC_LIB");
-  if (snc_lib != block.end() && !is_absolute_path(snc_lib->second)) {
+  if (snc_lib != block.end() && !platform::is_absolute_path(snc_lib->second)) {
     return "SNC_LIB in " + file.name + " must be an absolute path";
   }
   auto type = block.find("TYPE");
@@ -109,10 +110,5 @@ LogonRefusal netweaver_logon_parameters(const LogonPlan& plan, LogonParameters& 
   return host_logon_parameters(plan, parameters);
 }
 
-bool is_absolute_path(std::string_view path) {
-  if (!path.empty() && (path[0] == '/' || path[0] == '\\')) return true;
-  return path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
-         (path[2] == '\\' || path[2] == '/');
-}
 
 }  // namespace kestrovan

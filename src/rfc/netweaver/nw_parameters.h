@@ -10,8 +10,9 @@
 //    file (name without regard to case, up to the next DEST= line): TYPE=A
 //    gives ASHOST and SYSNR, TYPE=B MSHOST, R3NAME, GROUP and MSSERV; any
 //    type SAPROUTER and the SNC_ lines; the profile adds client, user,
-//    password and language. SNC_LIB must be an absolute path: a relative one
-//    would be loaded from the working directory.
+//    password and language. SNC_LIB must be an absolute path on the system
+//    the sensor runs on (platform/file_checks.h): a relative one would be
+//    loaded from the working directory.
 // Both ask for one round trip per interface lookup
 // (USE_REPOSITORY_ROUNDTRIP_OPTIMIZATION=1).
 // A refusal is the text of the hint that says why no logon is tried.
@@ -32,9 +33,5 @@ using LogonRefusal = std::optional<std::string>;
 // The parameters of the plan's logon; the refusal when this library cannot
 // carry it.
 LogonRefusal netweaver_logon_parameters(const LogonPlan& plan, LogonParameters& parameters);
-
-// Whether `path` is absolute on either system: "/x", "\x", "\\server\x" or
-// "C:\x" / "C:/x".
-bool is_absolute_path(std::string_view path);
 
 }  // namespace kestrovan

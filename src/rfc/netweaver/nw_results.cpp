@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/secret_text.h"
 #include "common/text.h"
 #include "common/utf16.h"
 
@@ -14,6 +15,8 @@ using nwrfc::RFC_RC;
 constexpr unsigned kRelease750 = 7500;
 constexpr unsigned kFirstThreadSafePatchLevel = 13;
 constexpr std::string_view kErrorLinePrefix = "ERROR";
+// The key of a refused logon, also where code and group say nothing.
+constexpr std::string_view kLogonFailureKey = "RFC_LOGON_FAILURE";
 
 template <std::size_t N>
 std::string text_of(const nwrfc::SAP_UC (&field)[N]) {
@@ -77,48 +80,61 @@ std::string lookup_failure_message(const nwrfc::RFC_ERROR_INFO& error) {
   }
 }
 
-bool connection_ended(RFC_RC code) {
-  switch (code) {
+bool connection_ended(const nwrfc::RFC_ERROR_INFO& error) {
+  switch (error.code) {
     case nwrfc::RFC_COMMUNICATION_FAILURE:
     case nwrfc::RFC_ABAP_RUNTIME_FAILURE:
     case nwrfc::RFC_ABAP_MESSAGE:
     case nwrfc::RFC_CLOSED:
     case nwrfc::RFC_CANCELED:
     case nwrfc::RFC_INVALID_HANDLE:
+    case nwrfc::RFC_EXTERNAL_FAILURE:
+      return true;
+    default:
+      break;
+  }
+  switch (error.group) {
+    case nwrfc::ERROR_GROUP_ABAP_RUNTIME_FAILURE:
+    case nwrfc::ERROR_GROUP_LOGON_FAILURE:
+    case nwrfc::ERROR_GROUP_COMMUNICATION_FAILURE:
+    case nwrfc::ERROR_GROUP_EXTERNAL_RUNTIME_FAILURE:
       return true;
     default:
       return false;
   }
 }
 
-LogonFailure classify_netweaver_logon(const nwrfc::RFC_ERROR_INFO& error) {
+LogonFailure classify_netweaver_logon(const nwrfc::RFC_ERROR_INFO& error,
+                                      std::string_view password) {
   LogonFailure failure;
-  switch (error.code) {
-    case nwrfc::RFC_LOGON_FAILURE:
-    case nwrfc::RFC_AUTHENTICATION_FAILURE:
-      failure.kind = LogonFailureKind::kRefused;
-      break;
-    case nwrfc::RFC_COMMUNICATION_FAILURE:
-      failure.kind = LogonFailureKind::kNotReached;
-      break;
-    default:
-      failure.kind = LogonFailureKind::kOther;
+  const std::string key(trim_blanks(text_of(error.key)));
+  if (error.code == nwrfc::RFC_LOGON_FAILURE || error.code == nwrfc::RFC_AUTHENTICATION_FAILURE ||
+      error.group == nwrfc::ERROR_GROUP_LOGON_FAILURE || key == kLogonFailureKey) {
+    failure.kind = LogonFailureKind::kRefused;
+  } else if (error.code == nwrfc::RFC_COMMUNICATION_FAILURE) {
+    failure.kind = LogonFailureKind::kNotReached;
+  } else {
+    failure.kind = LogonFailureKind::kOther;
   }
   const std::string message = text_of(error.message);
-  failure.text = logon_failure_text(message.empty() ? text_of(error.key) : message);
+  failure.text = logon_failure_text(
+      message.empty() ? withheld_if_secret(key, password) : withheld_if_secret(message, password, key));
   return failure;
 }
 
-std::string netweaver_hint(const nwrfc::RFC_ERROR_INFO& error) {
+std::string netweaver_hint(const nwrfc::RFC_ERROR_INFO& error, std::string_view password) {
   const std::string message = text_of(error.message);
-  const std::string key = text_of(error.key);
+  const std::string key(trim_blanks(text_of(error.key)));
   std::string line(telling_line(message.empty() ? key : message));
   if (line.empty()) line = "no text from the RFC library (code " + std::to_string(error.code) + ")";
+  line = withheld_if_secret(line, password, key);
   return " - " + std::string(whole_utf8_prefix(line, kNetWeaverHintLimit));
 }
 
-std::string lookup_failure_hint(const nwrfc::RFC_ERROR_INFO& error, std::string_view function) {
-  if (trim_blanks(text_of(error.key)) != kFunctionNotFoundKey) return netweaver_hint(error);
+std::string lookup_failure_hint(const nwrfc::RFC_ERROR_INFO& error, std::string_view function,
+                                std::string_view password) {
+  if (trim_blanks(text_of(error.key)) != kFunctionNotFoundKey)
+    return netweaver_hint(error, password);
   // The name is one of the sensor's own function modules: short, ASCII.
   return " - function module " + std::string(function) + " does not exist in this system (" +
          std::string(kFunctionNotFoundKey) + ")";

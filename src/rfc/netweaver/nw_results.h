@@ -29,17 +29,29 @@ std::string invoke_failure_message(const nwrfc::RFC_ERROR_INFO& error);
 // that an ABAP exception of the lookup is no exception of the call.
 std::string lookup_failure_message(const nwrfc::RFC_ERROR_INFO& error);
 
-// Whether the library has ended the connection after a result `code`: a
-// dump, an ABAP message, a broken or closed connection.
-bool connection_ended(nwrfc::RFC_RC code);
+// Whether the library has ended the connection when a lookup
+// (RfcGetFunctionDesc) or a call (RfcInvoke) failed with `error`, as SAP's
+// own bindings take it: the codes of a broken, closed or cancelled
+// connection, a dump, an ABAP message, an invalid handle or an external
+// failure, or the groups of a runtime, logon, communication or external
+// runtime failure. The handle is then never closed again: its address may
+// already belong to another connection. (The other calls answer local
+// faults with the group of an external runtime failure, the connection
+// still open.)
+bool connection_ended(const nwrfc::RFC_ERROR_INFO& error);
 
-// Why a logon failed with `error`.
-LogonFailure classify_netweaver_logon(const nwrfc::RFC_ERROR_INFO& error);
+// Why a logon failed with `error`. SAP refused the credentials when the
+// code, the group or the key says so, whatever the others say: older patch
+// levels answer some refusals with RFC_OK and the key alone. A text that
+// holds `password` is withheld, the key standing in (common/secret_text.h).
+LogonFailure classify_netweaver_logon(const nwrfc::RFC_ERROR_INFO& error,
+                                      std::string_view password = {});
 
 // " - " and one line of the library's text: of `message` the line starting
 // "ERROR" without that word (what a network failure says happened), else its
-// first line; `key` when `message` is empty; cut at a whole character.
-std::string netweaver_hint(const nwrfc::RFC_ERROR_INFO& error);
+// first line; `key` when `message` is empty; cut at a whole character. A
+// line that holds `password` is withheld, the key standing in.
+std::string netweaver_hint(const nwrfc::RFC_ERROR_INFO& error, std::string_view password = {});
 
 // The key of a lookup refused because the system has no such function module.
 inline constexpr std::string_view kFunctionNotFoundKey = "FU_NOT_FOUND";
@@ -48,7 +60,8 @@ inline constexpr std::string_view kFunctionNotFoundKey = "FU_NOT_FOUND";
 // the key, when the system has no such function module (key FU_NOT_FOUND,
 // whatever the code: " - function module X does not exist in this system
 // (FU_NOT_FOUND)"); otherwise netweaver_hint().
-std::string lookup_failure_hint(const nwrfc::RFC_ERROR_INFO& error, std::string_view function);
+std::string lookup_failure_hint(const nwrfc::RFC_ERROR_INFO& error, std::string_view function,
+                                std::string_view password = {});
 
 // Whether a release RfcGetVersion reports (major 7500 and patch level for
 // 7.50; 7200 for 7.20) may crash when threads log on or look interfaces up

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "common/secret_text.h"
+
 namespace kestrovan {
 namespace {
 
@@ -16,9 +18,11 @@ void put(SAP_UC (&field)[N], std::u16string_view text) {
 }
 
 RFC_ERROR_INFO error(RFC_RC code, std::u16string_view key = u"",
-                     std::u16string_view message = u"") {
+                     std::u16string_view message = u"",
+                     RFC_ERROR_GROUP group = ERROR_GROUP_OK) {
   RFC_ERROR_INFO info{};
   info.code = code;
+  info.group = group;
   put(info.key, key);
   put(info.message, message);
   return info;
@@ -61,12 +65,19 @@ TEST(NetWeaverResults, AFailedLookupIsReportedAsTheClassicPathReportsTheCause) {
   EXPECT_EQ(lookup_failure_message(error(RFC_OK)), "Error 1015: Other Failure raised !");
 }
 
-TEST(NetWeaverResults, WhichCodesEndTheConnection) {
+// As SAP's own bindings take it: these codes, and these groups whatever the
+// code, mean the library has ended the connection.
+TEST(NetWeaverResults, WhichAnswersEndTheConnection) {
   for (RFC_RC code : {RFC_COMMUNICATION_FAILURE, RFC_ABAP_RUNTIME_FAILURE, RFC_ABAP_MESSAGE,
-                      RFC_CLOSED, RFC_CANCELED, RFC_INVALID_HANDLE})
-    EXPECT_TRUE(connection_ended(code)) << code;
+                      RFC_CLOSED, RFC_CANCELED, RFC_INVALID_HANDLE, RFC_EXTERNAL_FAILURE})
+    EXPECT_TRUE(connection_ended(error(code))) << code;
+  for (RFC_ERROR_GROUP group :
+       {ERROR_GROUP_ABAP_RUNTIME_FAILURE, ERROR_GROUP_LOGON_FAILURE,
+        ERROR_GROUP_COMMUNICATION_FAILURE, ERROR_GROUP_EXTERNAL_RUNTIME_FAILURE})
+    EXPECT_TRUE(connection_ended(error(RFC_UNKNOWN_ERROR, u"", u"", group))) << group;
   for (RFC_RC code : {RFC_OK, RFC_ABAP_EXCEPTION, RFC_BUFFER_TOO_SMALL, RFC_ABAP_CLASS_EXCEPTION})
-    EXPECT_FALSE(connection_ended(code)) << code;
+    EXPECT_FALSE(connection_ended(error(code, u"", u"", ERROR_GROUP_ABAP_APPLICATION_FAILURE)))
+        << code;
 }
 
 TEST(NetWeaverResults, HintIsOneLineOfTheLibrarysText) {
@@ -140,13 +151,39 @@ TEST(NetWeaverResults, ALookupOfAFunctionModuleTheSystemLacksSaysSoInPlainWords)
             " - function module RFC_SYSTEM_INFO does not exist in this system (FU_NOT_FOUND)");
 }
 
+// A refusal by its code, its group or its key: older patch levels answer
+// some refusals with RFC_OK and the key alone.
 TEST(NetWeaverResults, LogonFailureKinds) {
-  EXPECT_EQ(classify_netweaver_logon(error(RFC_LOGON_FAILURE, u"K", u"refused")).kind,
-            LogonFailureKind::kRefused);
+  struct Case {
+    const char* what;
+    RFC_ERROR_INFO info;
+    LogonFailureKind kind;
+  } cases[] = {
+      {"the code", error(RFC_LOGON_FAILURE, u"K", u"refused"), LogonFailureKind::kRefused},
+      {"authentication", error(RFC_AUTHENTICATION_FAILURE), LogonFailureKind::kRefused},
+      {"the key with RFC_OK", error(RFC_OK, u"RFC_LOGON_FAILURE", u"Name or password"),
+       LogonFailureKind::kRefused},
+      {"the group with RFC_OK", error(RFC_OK, u"", u"", ERROR_GROUP_LOGON_FAILURE),
+       LogonFailureKind::kRefused},
+      {"not reached", error(RFC_COMMUNICATION_FAILURE), LogonFailureKind::kNotReached},
+      {"a missing parameter", error(RFC_INVALID_PARAMETER), LogonFailureKind::kOther},
+      {"nothing said", error(RFC_OK), LogonFailureKind::kOther},
+  };
+  for (const Case& c : cases) EXPECT_EQ(classify_netweaver_logon(c.info).kind, c.kind) << c.what;
   EXPECT_EQ(classify_netweaver_logon(error(RFC_LOGON_FAILURE, u"K", u"refused")).text, "refused");
-  EXPECT_EQ(classify_netweaver_logon(error(RFC_COMMUNICATION_FAILURE)).kind,
-            LogonFailureKind::kNotReached);
-  EXPECT_EQ(classify_netweaver_logon(error(RFC_INVALID_PARAMETER)).kind, LogonFailureKind::kOther);
+}
+
+// A library text that repeats the password is withheld whole: the key
+// stands in for it.
+TEST(NetWeaverResults, TextsThatHoldThePasswordAreWithheld) {
+  const RFC_ERROR_INFO refused =
+      error(RFC_LOGON_FAILURE, u"RFC_LOGON_FAILURE", u"password 'Geheim99' incorrect");
+  EXPECT_EQ(classify_netweaver_logon(refused, "Geheim99").text, "RFC_LOGON_FAILURE");
+  EXPECT_EQ(netweaver_hint(refused, "Geheim99"), " - RFC_LOGON_FAILURE");
+  EXPECT_EQ(netweaver_hint(refused, "Other123"), " - password 'Geheim99' incorrect");
+  EXPECT_EQ(netweaver_hint(error(RFC_ABAP_MESSAGE, u"", u"user geheim99"), "Geheim99"),
+            " - " + std::string(kWithheldText));
+  EXPECT_EQ(lookup_failure_hint(refused, "RFC_SYSTEM_INFO", "Geheim99"), " - RFC_LOGON_FAILURE");
 }
 
 TEST(NetWeaverResults, ReleasesThatTakeTurns) {

@@ -101,7 +101,8 @@ class NetWeaverSession : public SapSession {
   explicit NetWeaverSession(RunOptions options) : options_(std::move(options)) {}
   ~NetWeaverSession() override { close(); }
 
-  Failure log_on(const LogonPlan& plan) override {
+  Failure log_on(const LogonPlan& plan, WaitBudget&) override {
+    plan_ = &plan;
     LogonParameters parameters;
     // The library's review refused what this would refuse: no logon then.
     if (netweaver_logon_parameters(plan, parameters)) return std::nullopt;
@@ -113,7 +114,7 @@ class NetWeaverSession : public SapSession {
 
   LogonFailure logon_failure() const override {
     if (!tried_) return {};
-    return classify_netweaver_logon(logon_error_);
+    return classify_netweaver_logon(logon_error_, password());
   }
 
   Failure read_system_information(SystemInformation& information) override {
@@ -153,8 +154,8 @@ class NetWeaverSession : public SapSession {
   }
 
   std::string failure_hint() const override {
-    if (!failed_lookup_.empty()) return lookup_failure_hint(error_, failed_lookup_);
-    return netweaver_hint(error_);
+    if (!failed_lookup_.empty()) return lookup_failure_hint(error_, failed_lookup_, password());
+    return netweaver_hint(error_, password());
   }
 
   void close() override {
@@ -186,14 +187,16 @@ class NetWeaverSession : public SapSession {
     trace_event(options_, connection_ ? 1 : 0, "RfcOpenConnection called", "");
   }
 
-  // Takes what the library answered with `code` into the session: the error
-  // record for the hint, and the function module when its interface lookup
-  // failed (empty for any other step); a connection the library ended is
-  // forgotten, never closed again.
-  void failed(const RFC_ERROR_INFO& error, std::string_view lookup = {}) {
+  std::string_view password() const { return plan_ ? plan_->password : std::string_view(); }
+
+  // Takes what the library answered into the session: the error record for
+  // the hint, and the function module when its interface lookup failed
+  // (empty for any other step). After a lookup or a call (`connection_call`)
+  // a connection the library ended is forgotten, never closed again.
+  void failed(const RFC_ERROR_INFO& error, bool connection_call, std::string_view lookup = {}) {
     error_ = error;
     failed_lookup_ = lookup;
-    if (connection_ended(error.code)) connection_ = nullptr;
+    if (connection_call && connection_ended(error)) connection_ = nullptr;
   }
 
   // Looks `name` up, creates and invokes it. The first lookup of an
@@ -209,18 +212,18 @@ class NetWeaverSession : public SapSession {
       if (description) mark_looked_up(key);
     }
     if (!description) {
-      failed(error, name);
+      failed(error, true, name);
       return lookup_failure_message(error);
     }
     function.handle() = api().create_function(description, &error);
     if (!function.handle()) {
-      failed(error);
+      failed(error, false);
       return other_failure();
     }
     nwrfc::RFC_RC code = api().invoke(connection_, function.handle(), &error);
     if (code != nwrfc::RFC_OK) {
       error.code = code;
-      failed(error);
+      failed(error, true);
     }
     trace_event(options_, connection_ ? 1 : 0, "RfcInvoke called", "");
     if (code != nwrfc::RFC_OK) return invoke_failure_message(error);
@@ -234,7 +237,7 @@ class NetWeaverSession : public SapSession {
     RFC_ERROR_INFO error{};
     const std::u16string name16 = utf16_from_text(name);
     if (api().get_structure(container, name16.c_str(), &out, &error) != nwrfc::RFC_OK || !out) {
-      failed(error);
+      failed(error, false);
       return other_failure();
     }
     return std::nullopt;
@@ -247,7 +250,7 @@ class NetWeaverSession : public SapSession {
     std::u16string buffer(kFieldReadLength, u' ');
     if (api().get_chars(container, name16.c_str(), buffer.data(), kFieldReadLength, &error) !=
         nwrfc::RFC_OK) {
-      failed(error);
+      failed(error, false);
       return other_failure();
     }
     out = classic_field_text(buffer, classic_field_length(record, name));
@@ -262,7 +265,7 @@ class NetWeaverSession : public SapSession {
     unsigned rows = 0;
     if (api().get_table(container, name16.c_str(), &table, &error) != nwrfc::RFC_OK || !table ||
         api().get_row_count(table, &rows, &error) != nwrfc::RFC_OK) {
-      failed(error);
+      failed(error, false);
       return other_failure();
     }
     count = rows;
@@ -273,6 +276,7 @@ class NetWeaverSession : public SapSession {
   nwrfc::RFC_CONNECTION_HANDLE connection_ = nullptr;
   std::string system_;  // system_key() of the connection
   bool tried_ = false;
+  const LogonPlan* plan_ = nullptr;  // of the logon; outlives the session's use
   RFC_ERROR_INFO logon_error_{};
   RFC_ERROR_INFO error_{};
   std::string failed_lookup_;  // the function module of error_'s failed lookup

@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <list>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +28,8 @@ struct Fake {
   std::u16string unknown_function;  // its lookup is refused with FU_NOT_FOUND
   bool create_null_with_ok = false;
   RFC_RC invoke_code = RFC_OK;
+  RFC_ERROR_GROUP invoke_group = ERROR_GROUP_OK;
+  bool field_fails_external = false;  // RfcGetChars: a local fault
   std::map<std::u16string, std::u16string> fields;
   unsigned rows = 0;
   int open_connections = 0, closes = 0, functions = 0, invokes = 0;
@@ -93,7 +97,10 @@ RFC_RC NWRFC_API destroy_function(RFC_FUNCTION_HANDLE, RFC_ERROR_INFO*) {
 }
 RFC_RC NWRFC_API invoke(RFC_CONNECTION_HANDLE, RFC_FUNCTION_HANDLE, RFC_ERROR_INFO* error) {
   ++fake.invokes;
-  if (fake.invoke_code != RFC_OK) fail(error, fake.invoke_code, u"\nERROR dump\nTIME now");
+  if (fake.invoke_code != RFC_OK) {
+    fail(error, fake.invoke_code, u"\nERROR dump\nTIME now");
+    error->group = fake.invoke_group;
+  }
   return fake.invoke_code;
 }
 RFC_RC NWRFC_API get_structure(DATA_CONTAINER_HANDLE, const SAP_UC*, RFC_STRUCTURE_HANDLE* out,
@@ -112,6 +119,11 @@ RFC_RC NWRFC_API get_row_count(RFC_TABLE_HANDLE, unsigned* rows, RFC_ERROR_INFO*
 }
 RFC_RC NWRFC_API get_chars(DATA_CONTAINER_HANDLE, const SAP_UC* name, RFC_CHAR* buffer,
                            unsigned length, RFC_ERROR_INFO* error) {
+  if (fake.field_fails_external) {
+    fail(error, RFC_CONVERSION_FAILURE, u"cannot convert");
+    error->group = ERROR_GROUP_EXTERNAL_RUNTIME_FAILURE;
+    return RFC_CONVERSION_FAILURE;
+  }
   auto field = fake.fields.find(name);
   if (field == fake.fields.end()) {
     fail(error, RFC_INVALID_PARAMETER, u"no such field");
@@ -149,19 +161,28 @@ class NetWeaverSessionTest : public ::testing::Test {
 
   std::unique_ptr<SapSession> logged_on() {
     std::unique_ptr<SapSession> session = library_->new_session(parse_run_options(""));
-    LogonPlan plan;
-    plan.destination = "BIN";
-    plan.hostname = "sapbin01";
-    plan.sysnr = 2;
-    plan.client = "100";
-    plan.user = "MONITOR";
-    plan.password = "p\xE4ss";  // Latin-1 in the profile
-    EXPECT_FALSE(session->log_on(plan));
+    // The plan outlives the session's use, as the run's does; each thread
+    // has one of its own.
+    LogonPlan* plan = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(plans_guard_);
+      plan = &plans_.emplace_back();
+    }
+    plan->destination = "BIN";
+    plan->hostname = "sapbin01";
+    plan->sysnr = 2;
+    plan->client = "100";
+    plan->user = "MONITOR";
+    plan->password = "p\xE4ss";  // Latin-1 in the profile
+    EXPECT_FALSE(session->log_on(*plan, waits_));
     return session;
   }
 
   NetWeaverFunctions saved_;
   std::unique_ptr<RfcLibrary> library_;
+  WaitBudget waits_{std::chrono::seconds(1)};
+  std::mutex plans_guard_;
+  std::list<LogonPlan> plans_;
 };
 
 TEST_F(NetWeaverSessionTest, ReadsBothCallsAsTheClassicPathAndGivesEveryHandleBack) {
@@ -209,6 +230,16 @@ TEST_F(NetWeaverSessionTest, EachFailureItsMessageAndTheHandlesGiven) {
       {"function null with RFC_OK", [] { fake.create_null_with_ok = true; },
        "Error 1015: Other Failure raised !", true},
       {"a field the release lacks", [] { fake.fields.erase(u"RFCHOST"); },
+       "Error 1015: Other Failure raised !", true},
+      {"an external failure of the call ends it", [] { fake.invoke_code = RFC_EXTERNAL_FAILURE; },
+       "Error 1015: Other Failure raised !", false},
+      {"so does the group of a logon failure",
+       [] {
+         fake.invoke_code = RFC_UNKNOWN_ERROR;
+         fake.invoke_group = ERROR_GROUP_LOGON_FAILURE;
+       },
+       "Error 1015: Other Failure raised !", false},
+      {"a local fault of another call keeps it", [] { fake.field_fails_external = true; },
        "Error 1015: Other Failure raised !", true},
   };
   for (const Case& c : cases) {
@@ -268,7 +299,7 @@ TEST_F(NetWeaverSessionTest, ReviewRefusesWhatTheLibraryCannotCarry) {
     EXPECT_FALSE(review.stop);
     fake.open_connections = 0;
     std::unique_ptr<SapSession> session = library_->new_session(parse_run_options(""));
-    EXPECT_FALSE(session->log_on(plan));
+    EXPECT_FALSE(session->log_on(plan, waits_));
     EXPECT_EQ(fake.open_connections, c.refusal.empty() ? 1 : 0);
   }
 }

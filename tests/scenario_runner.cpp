@@ -22,6 +22,8 @@
 //   arg-repeat CHAR COUNT           one argument of COUNT copies of CHAR
 //   file PATH [MODS] <<END          a file, its lines up to the line END
 //   file PATH gen COUNT TEXT        a file of COUNT copies of TEXT (esc rules)
+//   file-more PATH [MODS] <<END     more of a file laid out above, after it
+//   file-more PATH gen COUNT TEXT   more of it: COUNT copies of TEXT
 //   dir PATH                        an empty directory
 //   fifo PATH                       a named pipe (POSIX only)
 //   symlink PATH TARGET             a symbolic link
@@ -297,6 +299,14 @@ class Parser {
     std::exit(2);
   }
 
+  // The content of the file at `path` the case lays out so far.
+  std::string& laid_out(const Line& line, Case& c, const std::string& path) {
+    for (auto file = c.files.rbegin(); file != c.files.rend(); ++file) {
+      if (file->path == path) return file->content;
+    }
+    error(line, "file-more before any file " + path);
+  }
+
   void read_definition(const Line& line, const std::string& name) {
     std::vector<Line> body;
     while (pos_ < lines_.size() && lines_[pos_].text != "end-define")
@@ -494,12 +504,19 @@ class Parser {
     } else if (keyword == "stdout-more") {
       std::string content = read_block(line, tokens, lines, pos);
       if (applies) c.expected_stdout += content;
-    } else if (keyword == "file" && tokens.size() >= 2 && tokens[1] == "gen") {
+    } else if ((keyword == "file" || keyword == "file-more") && tokens.size() >= 2 &&
+               tokens[1] == "gen") {
       unsigned long count = number(line, at(2));
       std::string piece = unescape(at(3));
       std::string content;
       for (unsigned long i = count; i > 0; --i) content += piece;
-      if (applies) c.files.push_back({tokens[0], content});
+      if (!applies) return;
+      if (keyword == "file") c.files.push_back({tokens[0], content});
+      if (keyword == "file-more") laid_out(line, c, tokens[0]) += content;
+    } else if (keyword == "file-more") {
+      at(0);
+      std::string content = read_block(line, tokens, lines, pos);
+      if (applies) laid_out(line, c, tokens[0]) += content;
     } else if (keyword == "file" || keyword == "expect-file" || keyword == "stdout" ||
                keyword == "expect-calls") {
       if (keyword == "file" || keyword == "expect-file") at(0);

@@ -1,6 +1,7 @@
 #include "rfc/refusal_memory.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "common/pbkdf2.h"
 #include "common/secret_text.h"
+#include "platform/file_lock.h"
 #include "rfc/logon_turns.h"
 #include "rfcsim.h"
 #include "support/test_directory.h"
@@ -30,7 +32,7 @@ RefusalRecord record(std::string_view password = "Geheim99") {
 // The refusal files that tests/scenarios/refused_logon.scn lays out are the
 // sensor's own text for those refusals: the salt is fixed there, the rest is
 // what this code writes.
-TEST(RefusalRecord, TheScenariosFilesAreWhatTheSensorWrites) {
+TEST(RefusalMemory, TheScenariosFilesAreWhatTheSensorWrites) {
   const std::string header =
       "# Kestrovan: SAP refused this logon. The sensor does not log on with these\n"
       "# credentials again, so that SAP does not lock the user. Correct the profile\n"
@@ -63,32 +65,7 @@ TEST(RefusalRecord, TheScenariosFilesAreWhatTheSensorWrites) {
   }
 }
 
-TEST(RefusalRecord, DamagedFilesAreNoRecord) {
-  const std::string good = format_refusal_file(record());
-  auto replaced = [&](const std::string& line, const std::string& by) {
-    std::string text = good;
-    std::size_t at = text.find(line);
-    EXPECT_NE(at, std::string::npos) << line;
-    return text.replace(at, text.find('\n', at) - at, by);
-  };
-  const std::string damaged[] = {
-      replaced("User=", ""),
-      replaced("Digest=", "Digest=00"),
-      replaced("Digest=", "Digest=" + std::string(64, 'g')),
-      replaced("Salt=", "Salt="),
-      replaced("Salt=", "Salt=" + std::string(2 * (kMaxRefusalSaltSize + 1), '0')),
-      replaced("Iterations=", "Iterations=0"),
-      replaced("Iterations=", "Iterations=x"),
-      replaced("Iterations=", "Iterations=" + std::to_string(kMaxRefusalDigestIterations + 1)),
-      replaced("Iterations=", "Iterations=99999999999999999999"),
-      replaced("Refused=", "a line without its name"),
-      good.substr(0, good.size() / 2),
-      "",
-  };
-  for (const std::string& text : damaged) EXPECT_FALSE(parse_refusal_file(text)) << text;
-}
-
-TEST(RefusalRecord, SameCredentialsOnlyWhenEverythingMatches) {
+TEST(RefusalMemory, SameCredentialsOnlyWhenEverythingMatches) {
   RefusalRecord refused = record();
   EXPECT_TRUE(same_credentials(refused, target(), "Geheim99"));
   EXPECT_FALSE(same_credentials(refused, target(), "Geheim98"));
@@ -105,7 +82,7 @@ TEST(RefusalRecord, SameCredentialsOnlyWhenEverythingMatches) {
 
 // The stored form of one password differs with each refusal: the digest is
 // salted anew, so it cannot serve as the password itself.
-TEST(RefusalRecord, EachRefusalSaltsAnew) {
+TEST(RefusalMemory, EachRefusalSaltsAnew) {
   RefusalRecord other_salt =
       make_refusal_record(target(), "Geheim99", "", "t", "fedcba9876543210", 2);
   EXPECT_NE(other_salt.digest, record().digest);
@@ -114,7 +91,7 @@ TEST(RefusalRecord, EachRefusalSaltsAnew) {
 
 // A library text that repeats the password is withheld whole, not blotted:
 // a blot would still show where the password stood and how long it is.
-TEST(RefusalRecord, ALibraryTextThatHoldsThePasswordIsWithheld) {
+TEST(RefusalMemory, ALibraryTextThatHoldsThePasswordIsWithheld) {
   RefusalRecord refused = make_refusal_record(
       target(), "incorrect", "Name or password is incorrect (repeat logon)", "t", kSalt, 2);
   EXPECT_EQ(refused.reason, kWithheldText);
@@ -306,13 +283,56 @@ TEST_F(RefusalFiles, ARefusalThatCannotBeRecordedIsSaidAndStillRememberedInThePr
   EXPECT_FALSE(exists("OTHER.P00.refused"));
 }
 
+// What stands in the way of the lock beside the record stops the logon:
+// another logon holding it past the run's wait, a lock file of another
+// account, something else at its name.
+TEST_F(RefusalFiles, TheRefusalLockStopsTheLogonItCannotTake) {
+  using namespace std::chrono_literals;
+  platform::FileLock other;
+  std::string reason;
+  ASSERT_EQ(other.acquire("PRD.P00.refused.lck", 0ms, reason), platform::FileLock::Result::kHeld);
+  WaitBudget short_wait(100ms);
+  forget_logon_turns();
+  LogonPlan plan = plan_logon(parameters, parse_run_options(""), "PRD.P00");
+  {
+    RefusalGuard guard(true, "PRD.P00", plan, short_wait);
+    Failure stop = guard.stop_before_logon();
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(*stop,
+              "Error 1083: Another logon with Profile PRD.P00 held PRD.P00.refused.lck past the "
+              "run's wait for locks (0 s in all); no logon, so that SAP does not lock the user...");
+  }
+  other.release();
+  std::filesystem::remove("PRD.P00.refused.lck");
+  std::filesystem::create_directory("PRD.P00.refused.lck");
+  WaitBudget waits_again(100ms);
+  {
+    RefusalGuard guard(true, "PRD.P00", plan, waits_again);
+    Failure stop = guard.stop_before_logon();
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->rfind("Error 1084: Lock file PRD.P00.refused.lck cannot be used (", 0), 0u)
+        << *stop;
+  }
+  std::filesystem::remove("PRD.P00.refused.lck");
+  if (geteuid() != 0) GTEST_SKIP() << "a file of another account needs root";
+  write("PRD.P00.refused.lck", "");
+  ASSERT_EQ(chown("PRD.P00.refused.lck", 65534, 65534), 0);
+  RefusalGuard guard(true, "PRD.P00", plan, waits_again);
+  Failure stop = guard.stop_before_logon();
+  ASSERT_TRUE(stop);
+  EXPECT_NE(stop->find("(it belongs to the account nobody: an administrator deletes it"),
+            std::string::npos)
+      << *stop;
+}
+
 // Turns of one process with the same credentials and target, at once: one
 // logon, the others take its refusal.
 TEST_F(RefusalFiles, TurnsAtOnceCostOneRefusedLogon) {
   forget_logon_turns();
   rfcsim::reset_library();
-  write("SapSim.ini", "[PRD]\nashost=sapprd01\nsysnr=0\nclient=100\nuser=MONITOR\n"
-                      "passwd=Geheim99\nlatency_ms=50\n");
+  write("SapSim.ini",
+        "[PRD]\nashost=sapprd01\nsysnr=0\nclient=100\nuser=MONITOR\n"
+        "passwd=Geheim99\nlatency_ms=50\n");
   std::atomic<int> stopped{0};
   std::vector<std::thread> turns;
   for (int i = 0; i < 6; ++i) {

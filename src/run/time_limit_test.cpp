@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <thread>
 
 #include "output/result_document.h"
+#include "platform/file_write_hold.h"
 #include "platform/output_claims.h"
 #include "platform/platform.h"
 #include "run/run_ending.h"
@@ -142,6 +144,33 @@ TEST(TimeLimitDeathTest, EndsTheProcessBehindAWriteThatNeverEnds) {
   EXPECT_EXIT(pass_the_limit_in_a_stuck_write(), testing::ExitedWithCode(2), "^progress $");
   EXPECT_LT(std::chrono::steady_clock::now() - begun,
             kLimitPasses + platform::kLimitWriteWait + std::chrono::seconds(2));
+}
+
+// A file the run writes whole (the refusal record) when the limit passes:
+// the limit lets it finish before it ends the process.
+std::string record_path() { return testing::TempDir() + "kestrovan-limit-record"; }
+
+void pass_the_limit_while_writing_a_record() {
+  start_limit_in_child();
+  {
+    platform::FileWriteHold hold;
+    std::this_thread::sleep_for(kPastTheLimit);
+    std::ofstream(record_path()) << "whole";
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(20));
+  std::exit(0);
+}
+
+TEST(TimeLimitDeathTest, LetsAFileBeingWrittenWholeFinishFirst) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::remove(record_path().c_str());
+  EXPECT_EXIT(pass_the_limit_while_writing_a_record(), testing::ExitedWithCode(2),
+              output_with_limit_document("", "PRD", ""));
+  std::ifstream record(record_path());
+  std::string content;
+  std::getline(record, content);
+  EXPECT_EQ(content, "whole");
+  std::remove(record_path().c_str());
 }
 
 // The run claimed its output before the limit: it ends by itself.

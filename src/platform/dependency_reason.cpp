@@ -18,12 +18,23 @@ std::string remedy_text(DependencyRemedy remedy, unsigned program_bits,
 
 std::string dependency_failure_reason(unsigned long code, const DependencyWalk& walk,
                                       const std::string& library_name, unsigned program_bits) {
+  constexpr unsigned long kBadFormat = 193;
   const DependencyEntry* failure = first_load_failure(walk);
+  if (!failure && code == kBadFormat) {
+    for (const DependencyEntry& entry : walk.entries) {
+      if (entry.at_load && !entry.passed_over.empty()) {
+        failure = &entry;
+        break;
+      }
+    }
+  }
   if (!failure) return {};
   std::string what;
   switch (failure->state) {
     case DependencyState::kOtherBitness:
-      what = "is not a " + std::to_string(program_bits) + "-bit library (" + failure->path + ")";
+    case DependencyState::kFound:
+      what = "is not a " + std::to_string(program_bits) + "-bit library (" + failure->passed_over +
+             ")";
       break;
     case DependencyState::kNoLibrary:
       what = "is no valid Windows library (" + failure->path + ")";
@@ -34,7 +45,7 @@ std::string dependency_failure_reason(unsigned long code, const DependencyWalk& 
   }
   return "error " + std::to_string(code) + ": " + failure->name + ", which " +
          failure->imported_by + " needs, " + what + ": " +
-         remedy_text(failure->remedy, program_bits, library_name);
+         remedy_text(remedy_for(failure->name), program_bits, library_name);
 }
 
 }  // namespace kestrovan::platform

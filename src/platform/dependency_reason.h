@@ -21,7 +21,10 @@ std::string remedy_text(DependencyRemedy remedy, unsigned program_bits,
 
 // The reason for Windows' error `code` (126 or 193) in loading the library
 // `library_name`, from the first DLL of `walk` that keeps it from loading
-// (first_load_failure); empty when there is none. The texts:
+// (first_load_failure). With none, for error 193, the first DLL loaded with
+// the library of which a copy of the other bitness was passed over: a
+// loader that does not pass over such copies stops there. Empty when there
+// is neither. The texts:
 //   "error 126: libsapucum.dll, which sapnwrfc.dll needs, is missing: <remedy>"
 //   "error 193: libsapucum.dll, which sapnwrfc.dll needs, is not a 64-bit library (<path>):
 //   <remedy>" "error 193: libsapucum.dll, which sapnwrfc.dll needs, is no valid Windows library

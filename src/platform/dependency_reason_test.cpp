@@ -14,6 +14,7 @@ DependencyEntry entry(const std::string& name, DependencyState state, const std:
   e.path = path;
   e.at_load = at_load;
   if (state != DependencyState::kFound) e.remedy = remedy_for(name);
+  if (state == DependencyState::kOtherBitness) e.passed_over = path;
   return e;
 }
 
@@ -58,7 +59,23 @@ TEST(DependencyReason, NamesTheFirstDllThatKeepsTheLibraryFromLoading) {
   none.entries = {kernel, delayed, entry("api-ms-win-core-x.dll", S::kApiSet, "sapnwrfc.dll"),
                   entry("msvcr80.dll", S::kSideBySide, "sapnwrfc.dll")};
   EXPECT_EQ(dependency_failure_reason(126, none, "sapnwrfc.dll", 64), "");
+  EXPECT_EQ(dependency_failure_reason(193, none, "sapnwrfc.dll", 64), "");
   EXPECT_EQ(remedy_text(DependencyRemedy::kNone, 64, "sapnwrfc.dll"), "");
+
+  // Error 193 and nothing missing: a loader that stopped at a copy of the
+  // other bitness instead of passing it over.
+  DependencyEntry found_later =
+      entry("MSVCR120.dll", S::kFound, "libsapucum.dll", "C:\\Windows\\system32\\MSVCR120.dll");
+  found_later.passed_over = "C:\\sap\\MSVCR120.dll";
+  DependencyEntry delayed_passed = found_later;
+  delayed_passed.name = "icuuc50.dll";
+  delayed_passed.at_load = false;
+  none.entries.insert(none.entries.begin(), delayed_passed);
+  none.entries.push_back(found_later);
+  EXPECT_EQ(dependency_failure_reason(193, none, "sapnwrfc.dll", 64),
+            "error 193: MSVCR120.dll, which libsapucum.dll needs, is not a 64-bit library "
+            "(C:\\sap\\MSVCR120.dll): install Microsoft's Visual C++ 2013 runtime (x64)");
+  EXPECT_EQ(dependency_failure_reason(126, none, "sapnwrfc.dll", 64), "");
 }
 
 }  // namespace

@@ -136,13 +136,14 @@ DependencyEntry locate_dll(const std::string& name, const DllSearchOrder& order,
       entry.path = path;
       entry.in_system_folder = place.system;
       if (header != own) entry.remedy = remedy_for(name);
+      if (passed_over) entry.passed_over = passed_over->folder + name;
       return entry;
     }
     if (!passed_over) passed_over = &place;
   }
   if (passed_over) {
     entry.state = DependencyState::kOtherBitness;
-    entry.path = passed_over->folder + name;
+    entry.path = entry.passed_over = passed_over->folder + name;
     entry.in_system_folder = passed_over->system;
     entry.remedy = remedy_for(name);
   } else if (side_by_side(name)) {

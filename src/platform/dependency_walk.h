@@ -10,9 +10,10 @@
 // - API-set names (api-ms-*, ext-ms-*) are Windows' own: no file is looked
 //   for.
 // - In each folder in turn: a file of the program's bitness is taken; one
-//   of the other bitness (or for another processor) is passed over, as the
-//   loader does, and named when nothing else is found; a file that is no
-//   Windows library ends the search, as it ends the loader's.
+//   of the other bitness (or for another processor) is passed over, as
+//   Wine's loader and recent Windows' do, and named when nothing else is
+//   found (and kept as `passed_over`, for loaders that stop at it); a file
+//   that is no Windows library ends the search, as it ends the loader's.
 // - The imports of a DLL found outside Windows' folders are followed;
 //   those of Windows' own DLLs are not.
 // - A Visual C++ 2005 or 2008 runtime DLL (msvcr80.dll, msvcp90.dll, ...)
@@ -66,6 +67,10 @@ struct DependencyEntry {
   // Found in one of Windows' folders (dll_search.h): its imports are not
   // followed.
   bool in_system_folder = false;
+  // The first copy of the other bitness (or another processor's) in a
+  // folder searched before the one taken; empty when none was passed over.
+  // For kOtherBitness the same as `path`.
+  std::string passed_over;
   // False when the imports of a DLL that was followed could not be read
   // whole (pe_imports.h): the walk may lack some of them.
   bool imports_complete = true;
@@ -91,8 +96,8 @@ DependencyWalk walk_dll_dependencies(const std::string& library_path, const DllS
 
 // Where Windows would load the DLL `name` from by the rules above, for a
 // program of `program_bits`, searching `order`: the entry's name, path,
-// state, in_system_folder and remedy (API-set and side-by-side rules
-// included).
+// state, in_system_folder, passed_over and remedy (API-set and
+// side-by-side rules included).
 DependencyEntry locate_dll(const std::string& name, const DllSearchOrder& order,
                            unsigned program_bits, const FileProbe& probe);
 

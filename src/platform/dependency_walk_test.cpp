@@ -135,6 +135,8 @@ TEST_F(DependencyWalkTest, ADllOfTheOtherBitnessIsPassedOver) {
   const DependencyEntry& passed = entry(first, "libsapucum.dll");
   EXPECT_EQ(passed.state, State::kFound);
   EXPECT_EQ(passed.path, "C:\\Tools\\libsapucum.dll");
+  EXPECT_EQ(passed.passed_over, "C:\\sap\\libsapucum.dll");
+  EXPECT_EQ(entry(first, "KERNEL32.dll").passed_over, "");
 
   // Only 32-bit copies: the first is named.
   dll("C:\\Tools\\libsapucum.dll", {"KERNEL32.dll"}, {}, false);
@@ -142,6 +144,7 @@ TEST_F(DependencyWalkTest, ADllOfTheOtherBitnessIsPassedOver) {
   const DependencyEntry& other = entry(result, "libsapucum.dll");
   EXPECT_EQ(other.state, State::kOtherBitness);
   EXPECT_EQ(other.path, "C:\\sap\\libsapucum.dll");
+  EXPECT_EQ(other.passed_over, other.path);
   EXPECT_EQ(other.remedy, DependencyRemedy::kSdkLibFolder);
   EXPECT_EQ(first_load_failure(result), &other);
   EXPECT_FALSE(walk_lists(result, "libsapstuff.dll"));  // not followed

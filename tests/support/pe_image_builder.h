@@ -1,8 +1,9 @@
 // Test support: small Windows library images (PE32 for x86, PE32+ for x64)
-// with an import directory and a delay-load import directory, as a linker
-// lays them out: the headers in the first 0x200 bytes, one section at the
-// relative address 0x1000 holding both directories and the DLL names. For
-// the readers' unit tests and their fuzz corpus; the images are never run.
+// with an import directory, a delay-load import directory and an export
+// directory, as a linker lays them out: the headers in the first 0x200
+// bytes, one section at the relative address 0x1000 holding the
+// directories and the names. For the readers' unit tests and their fuzz
+// corpus; the images are never run.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +14,11 @@ namespace kestrovan::testing_support {
 
 struct PeImageSpec {
   bool sixty_four = true;
-  std::vector<std::string> imported;
-  std::vector<std::string> delay_loaded;
+  std::vector<std::string> imported = {};
+  std::vector<std::string> delay_loaded = {};
   // Old 32-bit delay-load descriptors hold virtual addresses, not relative ones.
   bool delay_virtual_addresses = false;
+  std::vector<std::string> exported = {};
 };
 
 class PeImageBuilder {
@@ -56,12 +58,15 @@ class PeImageBuilder {
     put(image, optional + (spec.sixty_four ? 108 : 92), 4, 16);
 
     // The section: import descriptors with their end, delay-load
-    // descriptors with their end, a thunk table, the names.
+    // descriptors with their end, a thunk table, the export directory and
+    // its name table, the names.
     std::string section;
     const std::uint32_t imports_size = 20 * (spec.imported.size() + 1);
     const std::uint32_t delays_size = 32 * (spec.delay_loaded.size() + 1);
     const std::uint32_t thunk = imports_size + delays_size;
-    std::uint32_t names = thunk + 16;
+    const std::uint32_t exports = thunk + 16;
+    const std::uint32_t export_names = exports + 40;
+    std::uint32_t names = export_names + 4 * spec.exported.size();
     section.assign(names, '\0');
     for (std::size_t i = 0; i < spec.imported.size(); ++i) {
       put(section, 20 * i + 12, 4, kSectionAddress + names);
@@ -81,7 +86,18 @@ class PeImageBuilder {
       section += spec.delay_loaded[i] + '\0';
       names = section.size();
     }
+    put(section, exports + 24, 4, spec.exported.size());
+    put(section, exports + 32, 4, kSectionAddress + export_names);
+    for (std::size_t i = 0; i < spec.exported.size(); ++i) {
+      put(section, export_names + 4 * i, 4, kSectionAddress + names);
+      section += spec.exported[i] + '\0';
+      names = section.size();
+    }
     const std::uint32_t directories = directories_at(spec.sixty_four);
+    if (!spec.exported.empty()) {
+      put(image, directories, 4, kSectionAddress + exports);
+      put(image, directories + 4, 4, 40);
+    }
     if (!spec.imported.empty()) {
       put(image, directories + 8 * 1, 4, kSectionAddress);
       put(image, directories + 8 * 1 + 4, 4, imports_size);

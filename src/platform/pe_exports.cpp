@@ -42,12 +42,19 @@ PeExports read_pe_exports(std::string_view image) {
     count = kExportNameCountLimit;
     exports.complete = false;
   }
+  if (count > 0 && !layout.offset_of(table, table_offset)) {
+    exports.complete = false;
+    return exports;
+  }
+  // The name table lies in one piece in the file, as linkers write it.
   for (std::uint64_t i = 0; i < count; ++i) {
     std::uint64_t name_rva = 0, offset = 0;
     std::string name;
-    if (!layout.offset_of(table + 4 * i, table_offset) ||
-        !bytes.little(table_offset, 4, name_rva) || !layout.offset_of(name_rva, offset) ||
-        !bytes.name(offset, kExportNameLimit, {}, name)) {
+    if (!bytes.little(table_offset + 4 * i, 4, name_rva)) {
+      exports.complete = false;
+      break;
+    }
+    if (!layout.offset_of(name_rva, offset) || !bytes.name(offset, kExportNameLimit, {}, name)) {
       exports.complete = false;
       continue;
     }

@@ -1,12 +1,15 @@
-// The imports of an arbitrary file taken for a Windows library: the reader
-// never reads past the bytes (the sanitizers watch), and every name it
-// gives is a plain file name of at most kImportNameLimit printable
+// The imports and exports of an arbitrary file taken for a Windows library:
+// the readers never read past the bytes (the sanitizers watch). Every
+// imported name is a plain file name of at most kImportNameLimit printable
 // characters that stands in the bytes with its terminating zero, each once
-// (letter case aside), and only for a PE image of either bitness.
+// (letter case aside); every exported name is at most kExportNameLimit
+// printable characters that stand in the bytes the same way; names come
+// only from a PE image of either bitness.
 #include <string>
 #include <string_view>
 
 #include "fuzz_support.h"
+#include "platform/pe_exports.h"
 #include "platform/pe_imports.h"
 
 namespace {
@@ -45,6 +48,18 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   }
   check_names(imports.imported, {}, bytes);
   check_names(imports.delay_loaded, imports.imported, bytes);
+  PeExports exports = read_pe_exports(bytes);
+  fuzz::check(exports.header == imports.header, "the two readers differ on the header");
+  fuzz::check(exports.names.size() <= kExportNameCountLimit, "too many exported names");
+  for (const std::string& name : exports.names) {
+    fuzz::check(!name.empty() && name.size() <= kExportNameLimit, "export empty or too long");
+    for (char c : name) fuzz::check(c >= 0x20 && c <= 0x7E, "export with a control character");
+    fuzz::check(bytes.find(name + '\0') != std::string_view::npos,
+                "export that does not stand in the bytes");
+  }
+  if (imports.header != LibraryHeader::k32Bit && imports.header != LibraryHeader::k64Bit) {
+    fuzz::check(exports.names.empty(), "exports from no library of either bitness");
+  }
   // The same bytes give the same answer.
   PeImports again = read_pe_imports(bytes);
   fuzz::check(again.imported == imports.imported && again.delay_loaded == imports.delay_loaded &&

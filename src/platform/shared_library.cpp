@@ -9,6 +9,13 @@
 #include "platform/platform.h"
 
 #ifdef _WIN32
+#include "platform/dependency_reason.h"
+#include "platform/dependency_walk.h"
+#include "platform/dll_search.h"
+#include "platform/system_file_probe.h"
+#endif
+
+#ifdef _WIN32
 #include <windows.h>
 #else
 #include <dlfcn.h>
@@ -92,24 +99,9 @@ void add_folder(std::vector<std::string>& folders, std::string folder) {
 std::vector<std::string> bare_name_folders() {
   std::vector<std::string> folders;
   add_folder(folders, executable_folder());
-  char buffer[MAX_PATH];
-  UINT length = GetSystemDirectoryA(buffer, MAX_PATH);
-  if (length > 0 && length < MAX_PATH) add_folder(folders, std::string(buffer, length));
-  length = GetWindowsDirectoryA(buffer, MAX_PATH);
-  if (length > 0 && length < MAX_PATH) {
-    std::string windows(buffer, length);
-    add_folder(folders, windows + "\\System");
-    add_folder(folders, windows);
-  }
-  if (const char* path = std::getenv("PATH")) {
-    std::string list = path;
-    for (std::size_t at = 0; at <= list.size();) {
-      std::size_t end = list.find(';', at);
-      if (end == std::string::npos) end = list.size();
-      add_folder(folders, list.substr(at, end - at));
-      at = end + 1;
-    }
-  }
+  WindowsDllFolders windows = windows_dll_folders();
+  for (const std::string& folder : windows.system) add_folder(folders, folder);
+  for (const std::string& folder : windows.path) add_folder(folders, folder);
 #ifndef _WIN64
   for (const char* variable : {"ProgramFiles(x86)", "ProgramFiles"}) {
     if (const char* root = std::getenv(variable)) {
@@ -174,13 +166,35 @@ std::vector<std::string> bare_name_folders() {
 
 #ifdef _WIN32
 
+constexpr unsigned kProgramBits = sizeof(void*) == 8 ? 64 : 32;
+
+// The reason for the error `code` of loading the library `path` that names
+// the DLL it needs that is missing, of the other bitness or damaged, as the
+// walk of its imports finds it; empty when the walk finds none.
+std::string dependency_reason(DWORD code, const std::string& path) {
+  SystemFileProbe probe;
+  DependencyWalk walk = walk_dll_dependencies(
+      path, import_search_order(dll_folder_of(path), windows_dll_folders()), kProgramBits, probe);
+  return dependency_failure_reason(code, walk, dll_file_name(path), kProgramBits);
+}
+
 // The reason for the error `code` of loading the file `path`. Windows
 // refuses a file that is no library, a damaged one and a library of the
-// other bitness with the same error 193; the file's header tells which.
+// other bitness with the same error 193; the file's header tells which. A
+// library of the program's bitness that Windows refuses with 193, or with
+// 126, may need a DLL that is of the other bitness or missing: the walk of
+// its imports names it.
 std::string reason_for(DWORD code, const std::string& path) {
-  if (code == ERROR_BAD_EXE_FORMAT)
-    return bad_format_reason(library_header_of_file(path), sizeof(void*) == 8);
-  if (code == ERROR_MOD_NOT_FOUND) return "error 126: the library or one it needs is missing";
+  if (code == ERROR_BAD_EXE_FORMAT) {
+    LibraryHeader header = library_header_of_file(path);
+    bool own = header == (kProgramBits == 64 ? LibraryHeader::k64Bit : LibraryHeader::k32Bit);
+    std::string named = own ? dependency_reason(code, path) : std::string();
+    return named.empty() ? bad_format_reason(header, kProgramBits == 64) : named;
+  }
+  if (code == ERROR_MOD_NOT_FOUND) {
+    std::string named = dependency_reason(code, path);
+    return named.empty() ? "error 126: the library or one it needs is missing" : named;
+  }
   char text[512] = "";
   DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                                 code, 0, text, sizeof text, nullptr);

@@ -35,8 +35,10 @@ void keep_working_directory_out_of_library_search();
 // also those it loads later by bare name, from that folder first (it
 // becomes the process's DLL directory, which keeps the working directory
 // out as well). Returns null and sets `reason` to a short text when no
-// library could be loaded. `searched`, when given, receives each place
-// looked at with its outcome, one entry each, in order.
+// library could be loaded; on Windows, for errors 126 and 193, the text
+// names the DLL the library needs that is missing, of the other bitness or
+// damaged, where a walk of its imports finds one (dependency_walk.h). `searched`, when given,
+// receives each place looked at with its outcome, one entry each, in order.
 void* load_shared_library(const std::string& name, std::string& reason,
                           std::vector<std::string>* searched = nullptr);
 

@@ -29,7 +29,9 @@ void add(DllSearchOrder& order, const std::string& folder, const WindowsDllFolde
     if (same_folder(known.folder, entry)) return;
   }
   bool system = false;
-  for (const std::string& own : folders.system) system |= same_folder(with_separator(own), entry);
+  for (const auto* list : {&folders.system, &folders.system_alias}) {
+    for (const std::string& own : *list) system |= same_folder(with_separator(own), entry);
+  }
   order.push_back({entry, system});
 }
 
@@ -97,6 +99,13 @@ WindowsDllFolders windows_dll_folders() {
     folders.system.push_back(windows + "System\\");
     folders.system.push_back(windows);
   }
+#ifndef _WIN64
+  // Fails on 32-bit Windows, which has no SysWOW64.
+  length = GetSystemWow64DirectoryA(buffer, MAX_PATH);
+  if (length > 0 && length < MAX_PATH) {
+    folders.system_alias.push_back(with_separator({buffer, length}));
+  }
+#endif
   if (const char* path = std::getenv("PATH")) folders.path = absolute_path_folders(path);
 #endif
   return folders;

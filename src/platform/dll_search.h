@@ -32,6 +32,10 @@ using DllSearchOrder = std::vector<DllSearchFolder>;
 struct WindowsDllFolders {
   // The system folder, the 16-bit system folder, the Windows folder.
   std::vector<std::string> system;
+  // Where a 32-bit program's system folder lies on 64-bit Windows
+  // (SysWOW64, as a loaded library's path names it): Windows' own as well,
+  // but no place of its own in the search.
+  std::vector<std::string> system_alias;
   // PATH's absolute folders, in order.
   std::vector<std::string> path;
 };
@@ -55,7 +59,8 @@ std::string dll_folder_of(const std::string& path);
 
 // The order for the DLLs the library in `library_folder` needs when it is
 // loaded. Each folder once (ASCII letter case aside), at its first place;
-// a folder counts as the system's when it is one of `folders.system`.
+// a folder counts as the system's when it is one of `folders.system` or
+// `folders.system_alias`.
 DllSearchOrder import_search_order(const std::string& library_folder,
                                    const WindowsDllFolders& folders);
 

@@ -42,6 +42,12 @@ TEST(DllSearch, TheOrdersOfBothSearches) {
   // A library in the system folder: what lies beside it is the system's.
   EXPECT_EQ(folders(import_search_order("C:\\WINDOWS\\System32\\", windows)).front(),
             "C:\\WINDOWS\\System32\\ (system)");
+  // A 32-bit library loaded from the system folder is named from SysWOW64:
+  // Windows' own too, though no place of its own in the search.
+  windows.system_alias = {"C:\\Windows\\SysWOW64\\"};
+  EXPECT_EQ(folders(import_search_order("C:\\Windows\\syswow64\\", windows)).front(),
+            "C:\\Windows\\syswow64\\ (system)");
+  EXPECT_EQ(folders(import_search_order("C:\\SAP", windows)).size(), 5u);
   // No library folder: the system's folders and PATH's alone.
   EXPECT_EQ(folders(import_search_order("", windows)).front(), "C:\\Windows\\system32\\ (system)");
 }

@@ -3,12 +3,22 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/dependency_reason.h"
 #include "platform/dll_search.h"
 #include "platform/elf_needed.h"
 #include "platform/platform.h"
 #include "platform/system_file_probe.h"
 
 namespace kestrovan::platform {
+
+std::string sdk_library_remedy(const std::string& library_name) {
+#ifdef _WIN32
+  return remedy_text(DependencyRemedy::kSdkLibFolder, sizeof(void*) == 8 ? 64 : 32, library_name);
+#else
+  (void)library_name;
+  return "name the SDK's lib folder in LD_LIBRARY_PATH, or register it with ldconfig";
+#endif
+}
 
 LibraryDependencies library_dependencies(const std::string& library_path) {
   constexpr unsigned kProgramBits = sizeof(void*) == 8 ? 64 : 32;

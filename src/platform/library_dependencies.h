@@ -34,6 +34,12 @@ struct LibraryDependencies {
   IcuFinding icu;
 };
 
+// What brings a library of the SDK's lib folder that the library at
+// `library_name` needs: on Windows every DLL of that folder beside it; on
+// Linux, where a library opened by path does not make its folder
+// searchable, that folder in LD_LIBRARY_PATH or registered with ldconfig.
+std::string sdk_library_remedy(const std::string& library_name);
+
 // The dependencies of the library file at `library_path` (a full path, as
 // shared_library_file() gives it or as it is loaded) for this program's
 // bitness.

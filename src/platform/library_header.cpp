@@ -56,7 +56,7 @@ LibraryHeader library_header_of(const std::string& head) {
   }
 }
 
-std::string bad_format_reason(LibraryHeader header, bool program_64bit) {
+std::string bad_format_reason(LibraryHeader header, bool program_64bit, ForeignApi api) {
   const std::string own = program_64bit ? "64" : "32";
   switch (header) {
     case LibraryHeader::kNoWindowsLibrary:
@@ -71,8 +71,21 @@ std::string bad_format_reason(LibraryHeader header, bool program_64bit) {
     return "error 193: no valid Windows library (a " + own +
            "-bit header, but the file is damaged or cut): copy it anew";
   }
-  return "error 193: not a " + own +
-         "-bit library; the library and Kestrovan differ in bitness: use the other archive";
+  return "error 193: not a " + own + "-bit library; the library and Kestrovan differ in bitness: " +
+         bitness_advice(program_64bit, api);
+}
+
+std::string bitness_advice(bool program_64bit, ForeignApi api) {
+  if (!program_64bit) return "use the x64 archive";
+  switch (api) {
+    case ForeignApi::kNetWeaver:
+      return "take the x64 build of SAP's NetWeaver RFC SDK";
+    case ForeignApi::kClassic:
+      return "use the x86 archive";
+    case ForeignApi::kUnknown:
+      break;
+  }
+  return "use the x86 archive, or the library's 64-bit build";
 }
 
 LibraryHeader library_header_of_file(const std::string& path) {

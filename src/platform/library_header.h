@@ -34,9 +34,26 @@ unsigned library_bits_of(const std::string& head);
 // The same for the file `path`; 0 when it cannot be read.
 unsigned library_bits_of_file(const std::string& path);
 
+// Which RFC API a library of the other bitness offers, from its exports
+// (platform/pe_exports.h): the advice for it differs.
+enum class ForeignApi { kUnknown, kClassic, kNetWeaver };
+
+// What to take when the sensor (64-bit or not) and a library of the other
+// bitness that offers `api` differ:
+//  - the 32-bit sensor, a 64-bit library: the x64 archive;
+//  - the 64-bit sensor, a 32-bit NetWeaver library: the x64 build of SAP's
+//    NetWeaver RFC SDK (whether SAP still offers a 32-bit one is
+//    uncertain, so the x86 archive is no advice to give);
+//  - the 64-bit sensor, a 32-bit classic library: the x86 archive (SAP's
+//    classic library is 32-bit);
+//  - the 64-bit sensor, another 32-bit library: either.
+std::string bitness_advice(bool program_64bit, ForeignApi api);
+
 // Why Windows refused (error 193) a file of kind `header` for a program that
 // is 64-bit or not: a header of the program's own bitness means a damaged
-// copy, not a difference in bitness.
-std::string bad_format_reason(LibraryHeader header, bool program_64bit);
+// copy, not a difference in bitness, for which bitness_advice() says what
+// to take.
+std::string bad_format_reason(LibraryHeader header, bool program_64bit,
+                              ForeignApi api = ForeignApi::kUnknown);
 
 }  // namespace kestrovan::platform

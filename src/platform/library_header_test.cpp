@@ -101,11 +101,14 @@ TEST_F(LibraryHeaderFile, ReadsTheFileUpToItsLimit) {
 namespace kestrovan::platform {
 namespace {
 
-TEST(BadFormatReason, OwnBitnessMeansADamagedCopy) {
+// A header of the program's own bitness means a damaged copy; the other
+// bitness gets the advice that fits the library's API.
+TEST(BadFormatReason, DamagedCopyOrAdviceByBitnessAndApi) {
   struct Row {
     LibraryHeader header;
     bool program_64bit;
     std::string reason;
+    ForeignApi api = ForeignApi::kUnknown;
   };
   const Row rows[] = {
       {LibraryHeader::k64Bit, true,
@@ -115,16 +118,28 @@ TEST(BadFormatReason, OwnBitnessMeansADamagedCopy) {
        "error 193: no valid Windows library (a 32-bit header, but the file is damaged or cut): "
        "copy it anew"},
       {LibraryHeader::k32Bit, true,
+       "error 193: not a 64-bit library; the library and Kestrovan differ in bitness: take the "
+       "x64 build of SAP's NetWeaver RFC SDK",
+       ForeignApi::kNetWeaver},
+      {LibraryHeader::k32Bit, true,
        "error 193: not a 64-bit library; the library and Kestrovan differ in bitness: use the "
-       "other archive"},
+       "x86 archive",
+       ForeignApi::kClassic},
+      {LibraryHeader::k32Bit, true,
+       "error 193: not a 64-bit library; the library and Kestrovan differ in bitness: use the "
+       "x86 archive, or the library's 64-bit build"},
       {LibraryHeader::k64Bit, false,
        "error 193: not a 32-bit library; the library and Kestrovan differ in bitness: use the "
-       "other archive"},
+       "x64 archive",
+       ForeignApi::kNetWeaver},
+      {LibraryHeader::k64Bit, false,
+       "error 193: not a 32-bit library; the library and Kestrovan differ in bitness: use the "
+       "x64 archive"},
       {LibraryHeader::kNoWindowsLibrary, true, "error 193: the file is no Windows library"},
       {LibraryHeader::kOtherMachine, false, "error 193: a library for another processor"},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(bad_format_reason(row.header, row.program_64bit), row.reason) << row.reason;
+    EXPECT_EQ(bad_format_reason(row.header, row.program_64bit, row.api), row.reason) << row.reason;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/dependency_reason.h"
 #include "platform/dependency_walk.h"
 #include "platform/dll_search.h"
+#include "platform/pe_exports.h"
 #include "platform/system_file_probe.h"
 #endif
 
@@ -178,6 +179,17 @@ std::string dependency_reason(DWORD code, const std::string& path) {
   return dependency_failure_reason(code, walk, dll_file_name(path), kProgramBits);
 }
 
+// Which RFC API the library `path` of the other bitness offers, from the
+// names it exports.
+ForeignApi foreign_api_of(const std::string& path) {
+  const PeExports exports = read_pe_exports(SystemFileProbe().read(path, kImageReadLimit));
+  if (exports_function(exports, "RfcOpenConnection")) return ForeignApi::kNetWeaver;
+  if (exports_function(exports, "RfcOpen") || exports_function(exports, "_RfcOpen@4")) {
+    return ForeignApi::kClassic;
+  }
+  return ForeignApi::kUnknown;
+}
+
 // The reason for the error `code` of loading the file `path`. Windows
 // refuses a file that is no library, a damaged one and a library of the
 // other bitness with the same error 193; the file's header tells which. A
@@ -189,7 +201,11 @@ std::string reason_for(DWORD code, const std::string& path) {
     LibraryHeader header = library_header_of_file(path);
     bool own = header == (kProgramBits == 64 ? LibraryHeader::k64Bit : LibraryHeader::k32Bit);
     std::string named = own ? dependency_reason(code, path) : std::string();
-    return named.empty() ? bad_format_reason(header, kProgramBits == 64) : named;
+    if (!named.empty()) return named;
+    const bool other_bitness =
+        header == (kProgramBits == 64 ? LibraryHeader::k32Bit : LibraryHeader::k64Bit);
+    return bad_format_reason(header, kProgramBits == 64,
+                             other_bitness ? foreign_api_of(path) : ForeignApi::kUnknown);
   }
   if (code == ERROR_MOD_NOT_FOUND) {
     std::string named = dependency_reason(code, path);
@@ -297,8 +313,10 @@ void* load_shared_library(const std::string& name, std::string& reason,
     std::string path = folder + name;
     if (can_open(path) && library_header_of_file(path) == LibraryHeader::k32Bit) {
       note(path, "a 32-bit copy");
-      reason = "file not found; a 32-bit copy is at " + path +
-               ": it needs the 32-bit sensor of the x86 archive";
+      const ForeignApi api = foreign_api_of(path);
+      reason = "file not found; a 32-bit copy is at " + path + ": " +
+               (api == ForeignApi::kClassic ? "it needs the 32-bit sensor of the x86 archive"
+                                            : bitness_advice(true, api));
       return nullptr;
     }
   }

@@ -4,9 +4,20 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrovan::platform {
+
+// SAP's RFC libraries as this system names their files: the NetWeaver RFC
+// library and the classic one.
+#ifdef _WIN32
+inline constexpr std::string_view kSapNetWeaverLibraryFile = "sapnwrfc.dll";
+inline constexpr std::string_view kSapClassicLibraryFile = "librfc32.dll";
+#else
+inline constexpr std::string_view kSapNetWeaverLibraryFile = "libsapnwrfc.so";
+inline constexpr std::string_view kSapClassicLibraryFile = "librfccm.so";
+#endif
 
 // Whether the system's _stdcall functions may be exported under decorated
 // names ("_RfcOpen@4"): true for 32-bit Windows only.

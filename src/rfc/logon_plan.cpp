@@ -12,6 +12,9 @@ namespace kestrovan {
 
 namespace {
 
+// Longer than any int's text.
+constexpr std::size_t kSysnrTextLimit = 16;
+
 // True when "SapRfc." + destination names a file the classic library's
 // logon writes itself, SapRfc.ini or the lock file SapRfc.lck: "ini" or
 // "lck" in any letter case, with any trailing dots and blanks (Windows drops
@@ -95,6 +98,12 @@ LogonTarget logon_target(const LogonPlan& plan) {
   return target;
 }
 
+std::string system_number_text(int sysnr) {
+  char text[kSysnrTextLimit];
+  std::snprintf(text, sizeof text, "%02d", sysnr);
+  return text;
+}
+
 std::string plan_destination_text(const LogonPlan& plan) {
   switch (plan.route) {
     case LogonRoute::kDestinationFile:
@@ -104,8 +113,8 @@ std::string plan_destination_text(const LogonPlan& plan) {
     case LogonRoute::kHost:
       break;
   }
-  return "host " + plan.hostname + ", system number " + std::to_string(plan.sysnr) + ", client " +
-         plan.client;
+  return "host " + plan.hostname + ", system number " + system_number_text(plan.sysnr) +
+         ", client " + plan.client;
 }
 
 }  // namespace kestrovan

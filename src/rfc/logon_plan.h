@@ -83,8 +83,13 @@ struct LogonTarget {
 };
 LogonTarget logon_target(const LogonPlan& plan);
 
-// Where the logon goes, for --check: "host H, system number N, client C",
-// "gateway G, service S", or the per-destination file's name.
+// The system number as the NetWeaver logon gets it: at least two digits
+// ("00" for 0).
+std::string system_number_text(int sysnr);
+
+// Where the logon goes, for --check: "host H, system number NN, client C"
+// (two digits, as the NetWeaver logon gets it), "gateway G, service S", or
+// the per-destination file's name.
 std::string plan_destination_text(const LogonPlan& plan);
 
 }  // namespace kestrovan

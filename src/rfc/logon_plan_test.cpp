@@ -28,7 +28,8 @@ ConnectionParameters parameters() {
 using LogonPlanTest = TestDirectory;
 
 // Each plan says where its logon goes, and the refusal memory's target and
-// --check's text say the same, the target as every release has written it.
+// --check's text say the same, the target as every release has written it (stored records must
+// keep matching), the text with the two digits the NetWeaver logon gets.
 TEST_F(LogonPlanTest, RouteTargetAndText) {
   struct Row {
     const char* what;
@@ -38,15 +39,15 @@ TEST_F(LogonPlanTest, RouteTargetAndText) {
   };
   const Row rows[] = {
       {"host", "R/3", "02", "", LogonRoute::kHost, "host sapbin01, system number 2",
-       "host sapbin01, system number 2, client 100"},
+       "host sapbin01, system number 02, client 100"},
       {"overrides", "R/3", "02", "x,HOST=SapOther,NO=07 y", LogonRoute::kHost,
-       "host SapOther, system number 7", "host SapOther, system number 7, client 100"},
+       "host SapOther, system number 7", "host SapOther, system number 07, client 100"},
       {"lower-case keywords", "R/3", "02", ",host=lower ,no=5", LogonRoute::kHost,
-       "host lower, system number 5", "host lower, system number 5, client 100"},
+       "host lower, system number 5", "host lower, system number 05, client 100"},
       {"no host", "R/3", "02", ",HOST=", LogonRoute::kHost, "host , system number 2",
-       "host , system number 2, client 100"},
+       "host , system number 02, client 100"},
       {"no number", "R/3", "02", ",NO=", LogonRoute::kHost, "host sapbin01, system number 0",
-       "host sapbin01, system number 0, client 100"},
+       "host sapbin01, system number 00, client 100"},
       {"a number as atoi reads it", "R/3", " -7x", "", LogonRoute::kHost,
        "host sapbin01, system number -7", "host sapbin01, system number -7, client 100"},
       {"a number beyond int", "R/3", "99999999999999999999", "", LogonRoute::kHost,
@@ -55,9 +56,9 @@ TEST_F(LogonPlanTest, RouteTargetAndText) {
       {"gateway", "R/2", "02", "", LogonRoute::kGateway, "gateway sapgw01, service sapgw00",
        "gateway sapgw01, service sapgw00"},
       {"R/2 only as written", "r/2", "02", "", LogonRoute::kHost, "host sapbin01, system number 2",
-       "host sapbin01, system number 2, client 100"},
+       "host sapbin01, system number 02, client 100"},
       {"R/2 with a blank", "R/2 ", "02", "", LogonRoute::kHost, "host sapbin01, system number 2",
-       "host sapbin01, system number 2, client 100"},
+       "host sapbin01, system number 02, client 100"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/failure.h"
@@ -98,6 +99,26 @@ class RfcLibrary {
   // After a run that succeeded: the library's trace of it goes.
   virtual void discard_trace() = 0;
 };
+
+// Which RFC library a run binds, from the "RfcLibrary=" setting:
+//  - "built-in", in any letter case: the built-in library (simulated
+//    systems of SapSim.ini), even when SAP's library lies beside the
+//    executable;
+//  - any other value: that library, a file name or a path;
+//  - no line, or an empty value: SAP's NetWeaver RFC library beside the
+//    executable (sapnwrfc.dll, libsapnwrfc.so), else SAP's classic one
+//    (librfc32.dll, librfccm.so), else the built-in library. So SAP's
+//    library copied beside the sensor is never passed over for the
+//    simulated systems.
+// The reason says for --check why the choice fell as it did.
+inline constexpr std::string_view kBuiltInLibrarySetting = "built-in";
+
+struct LibraryChoice {
+  std::string library;  // what to load; empty: the built-in library
+  std::string reason;   // "no RfcLibrary= line: sapnwrfc.dll beside Kestrovan.exe"
+};
+
+LibraryChoice choose_rfc_library(const std::string& setting);
 
 // Loads the library the settings name, once, as the API it offers: one that
 // exports RfcOpenConnection through the NetWeaver API, one that exports

@@ -21,6 +21,10 @@ void CheckReport::line(std::string_view label, std::string_view value) {
 
 void CheckReport::caveat(std::string caveat) { caveats_.push_back(std::move(caveat)); }
 
+void CheckReport::would_fail(std::string reason) {
+  if (fails_.empty()) fails_ = std::move(reason);
+}
+
 void CheckReport::warn_if_writable_by_others(const std::string& path, std::string_view what) {
   const std::string reason = platform::writable_by_others(path);
   if (reason.empty()) return;
@@ -33,6 +37,7 @@ int CheckReport::verdict(const std::string& stop) {
   if (!stop.empty()) {
     return result("a run would stop before its logon: " + stop, kExitWouldNot);
   }
+  if (!fails_.empty()) return verdict_fails(fails_);
   std::string but;
   for (const std::string& caveat : caveats_) but += (but.empty() ? ", but " : "; ") + caveat;
   return result("a run would log on now" + but, kExitWouldLogOn);

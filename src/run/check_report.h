@@ -24,6 +24,9 @@ class CheckReport {
 
   void line(std::string_view label, std::string_view value);
   void caveat(std::string caveat);
+  // A run would log on and fail for `reason`: the result line says so
+  // (the first reason given), unless a run would not log on at all.
+  void would_fail(std::string reason);
 
   // A "Warning" line when others than administrators may write to `path`,
   // `what` naming it: what the sensor reads there steers the logon and
@@ -32,7 +35,7 @@ class CheckReport {
 
   // The result line of a run that would log on (`stop` empty, with the
   // caveats) or stop before its logon; the check's exit code. Control
-// characters in a value are shown as "?".
+  // characters in a value are shown as "?".
   int verdict(const std::string& stop);
   // The result line of a run that would log on and fail.
   int verdict_fails(const std::string& reason);
@@ -41,6 +44,7 @@ class CheckReport {
 
  private:
   std::vector<std::string> caveats_;
+  std::string fails_;
 };
 
 }  // namespace kestrovan

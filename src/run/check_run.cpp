@@ -7,6 +7,7 @@
 #include "profiles/location.h"
 #include "profiles/settings.h"
 #include "rfc/sap_session.h"
+#include "run/check_library.h"
 #include "run/check_report.h"
 #include "run/check_settings.h"
 #include "run/check_system.h"
@@ -49,26 +50,45 @@ Failure show_settings(CheckReport& report, Settings& settings) {
   return std::nullopt;
 }
 
-// The library the settings name, loaded and bound as a run binds it.
+// The file the search found, from its "(found)" entry; empty when none.
+std::string found_file(const std::vector<std::string>& searched) {
+  constexpr std::string_view kFound = " (found)";
+  for (auto place = searched.rbegin(); place != searched.rend(); ++place) {
+    if (place->size() > kFound.size() &&
+        place->compare(place->size() - kFound.size(), kFound.size(), kFound) == 0)
+      return place->substr(0, place->size() - kFound.size());
+  }
+  return {};
+}
+
+// The library a run chooses, loaded and bound as a run binds it.
 Failure show_library(CheckReport& report, const Settings& settings) {
-  if (settings.rfc_library.empty()) {
+  const LibraryChoice choice = choose_rfc_library(settings.rfc_library);
+  // Why, unless an RfcLibrary= line names the library to load.
+  if (settings.rfc_library.empty() || choice.library.empty())
+    report.line("Library chosen", choice.reason);
+  if (choice.library.empty()) {
     report.line("RFC library", "built-in (simulated systems of SapSim.ini)");
     return std::nullopt;
   }
   std::vector<std::string> searched;
   RfcLibraryIdentity identity;
-  Failure error = load_rfc_library(settings.rfc_library, true, identity, &searched);
-  report.line("RFC library",
-              settings.rfc_library + (error ? "" : ": loaded, every function found"));
+  Failure error = load_rfc_library(choice.library, true, identity, &searched);
+  report.line("RFC library", choice.library + (error ? "" : ": loaded, every function found"));
   for (const std::string& place : searched) report.line("Library searched", place);
-  if (error) return error;
   if (!identity.file.empty()) report.line("Loaded from", identity.file);
-  if (!identity.description.empty()) {
+  if (!error && !identity.description.empty()) {
     report.line("RFC API", identity.description + ", " + identity.file);
     const unsigned bits = platform::library_bits_of_file(identity.file);
     report.line("Library bitness", bits ? std::to_string(bits) + "-bit" : "unknown");
   }
-  return std::nullopt;
+  // What the file needs, also when it did not load: the lines name every
+  // DLL missing, the load's message only the first.
+  const std::string file = identity.file.empty() ? found_file(searched) : identity.file;
+  if (!file.empty()) {
+    if (Failure fails = show_library_needs(report, file)) report.would_fail(*fails);
+  }
+  return error;
 }
 
 void show_working_directory(CheckReport& report, const RfcLibrary& library) {

@@ -71,9 +71,10 @@ Failure apply_settings(const Settings& settings, std::chrono::steady_clock::time
   }
   // A library that cannot be used ends the run before any logon and leaves
   // Dev_Rfc.Trc alone.
-  if (!settings.rfc_library.empty()) {
+  const LibraryChoice choice = choose_rfc_library(settings.rfc_library);
+  if (!choice.library.empty()) {
     RfcLibraryIdentity identity;
-    if (Failure error = load_rfc_library(settings.rfc_library, true, identity)) return error;
+    if (Failure error = load_rfc_library(choice.library, true, identity)) return error;
   }
   state.library = bound_rfc_library();
   return std::nullopt;

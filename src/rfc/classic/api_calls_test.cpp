@@ -16,7 +16,7 @@ LogonPlan host_logon() {
   plan.client = "100";
   plan.user = "ABC";
   plan.password = "Geheim99";
-  plan.language = "E";
+  plan.language = std::string("E");  // g++ 12 falsely warns (-Wrestrict) on = "E"
   plan.hostname = "sapbin01";
   plan.sysnr = 2;
   return plan;

@@ -13,8 +13,6 @@ namespace kestrovan {
 namespace {
 
 constexpr std::string_view kRoundTripOptimization = "USE_REPOSITORY_ROUNDTRIP_OPTIMIZATION";
-// Longer than any system number's text.
-constexpr std::size_t kSysnrTextLimit = 16;
 
 // The keys a block passes on, by its type; the shared ones for every type.
 constexpr std::string_view kTypeAKeys[] = {"ASHOST", "SYSNR"};
@@ -61,9 +59,7 @@ bool find_block(std::string_view content, std::string_view destination,
 
 LogonRefusal host_logon_parameters(const LogonPlan& plan, LogonParameters& parameters) {
   add(parameters, "ASHOST", plan.hostname);
-  char sysnr[kSysnrTextLimit];
-  std::snprintf(sysnr, sizeof sysnr, "%02d", plan.sysnr);
-  add(parameters, "SYSNR", sysnr);
+  add(parameters, "SYSNR", system_number_text(plan.sysnr));
   add_profile_credentials(plan, parameters);
   return std::nullopt;
 }
@@ -109,6 +105,5 @@ LogonRefusal netweaver_logon_parameters(const LogonPlan& plan, LogonParameters& 
   }
   return host_logon_parameters(plan, parameters);
 }
-
 
 }  // namespace kestrovan

@@ -27,9 +27,22 @@ struct TurnResult {
   Outcome outcome = Outcome::kNoProfile;
   std::string announcements;  // progress text printed during the turn
   std::string state_line;     // the system's progress line, without its state
-  std::string failure;        // a failed dictionary check's message
-  Failure ends_run;           // a failure that ends the whole run
+  std::string failure;        // the message the document keeps, if any
+  // Why the system failed: the number of the error a single run would have
+  // given ("1011"), or its state text.
+  std::string reason;
+  bool missing_objects = false;  // processed, with a count above 0
+  Failure ends_run;              // a failure that ends the whole run
 };
+
+// "1011" of "Error 1011: ..."; `otherwise` for a message without a number.
+std::string error_number(const std::string& message, const char* otherwise) {
+  constexpr std::string_view kPrefix = "Error ";
+  std::size_t end = kPrefix.size();
+  if (message.compare(0, kPrefix.size(), kPrefix) != 0) return otherwise;
+  while (end < message.size() && message[end] >= '0' && message[end] <= '9') ++end;
+  return end == kPrefix.size() ? otherwise : message.substr(kPrefix.size(), end - kPrefix.size());
+}
 
 // What every turn of a run shares; the library guards what its sessions
 // share.
@@ -43,11 +56,17 @@ struct TurnContext {
 
 // What one system's check found out.
 void take_check(TurnResult& result, const SystemCheck& check) {
+  result.reason = error_number(check.message, "Rfc Failure");
   switch (check.stop) {
-    case CheckStop::kNone:
-      result.outcome = trim_trailing_blanks(check.dictionary.dbsys).empty() ? Outcome::kNotFound
-                                                                            : Outcome::kProcessed;
+    case CheckStop::kNone: {
+      const DictionaryInfo& found = check.dictionary;
+      result.outcome =
+          trim_trailing_blanks(found.dbsys).empty() ? Outcome::kNotFound : Outcome::kProcessed;
+      result.reason = "Not Found";
+      result.missing_objects =
+          found.tables_missing > 0 || found.indexes_missing > 0 || found.views_missing > 0;
       break;
+    }
     case CheckStop::kBeforeLogon:  // not logged on: the document says why
     case CheckStop::kDictionary:
       result.failure = check.message;
@@ -82,13 +101,17 @@ TurnResult take_turn(const TurnContext& context, const std::string& name) {
   context.library.install_error_handler(nullptr);
   // An invalid profile is not logged on: a logon with incomplete data could
   // only fail, and failed logons lock SAP users.
-  if (profile.state != SystemProfile::State::kValid) return result;
+  if (profile.state != SystemProfile::State::kValid) {
+    result.reason = error_number(profile.message, "Rfc Failure");
+    return result;
+  }
   const LogonPlan plan = plan_logon(profile.parameters, options, name);
   // Nor are credentials that SAP refused before.
   RefusalGuard refusals(!context.retry_refused_logon, path, plan, context.waits);
   if (Failure stop = refusals.stop_before_logon()) {
     // Not logged on: the system fails, and the document says why.
     result.failure = *stop;
+    result.reason = error_number(*stop, "Rfc Failure");
     return result;
   }
   Announce announce;
@@ -106,22 +129,28 @@ std::optional<int> report_turn(RunState& state, const std::string& name, const T
   ++counters.systems;
   if (result.outcome == Outcome::kNoProfile) {
     ++counters.profiles_missing;
+    counters.missing_profiles.push_back(name);
     return std::nullopt;
   }
   print(result.announcements);
   if (result.ends_run) return end_with_error(state, *result.ends_run);
-  // The document holds the message of the last failed dictionary check of a
-  // system with a profile, in front of the summary.
-  state.document.text.clear();
-  append_text(state.document, result.failure);
+  // The message of the last failed check of a system with a profile: in
+  // front of the summary, or with PRTG's channel extras inside its text.
+  if (has_prtg_extras(state.document)) {
+    if (!result.failure.empty()) counters.last_failure = name + ": " + result.failure;
+  } else {
+    state.document.text.clear();
+    append_text(state.document, result.failure);
+  }
   const char* outcome = result.outcome == Outcome::kProcessed  ? "Processed"
                         : result.outcome == Outcome::kNotFound ? "Not Found"
                                                                : "Rfc Failure";
   if (result.outcome == Outcome::kProcessed) {
     ++counters.processed;
+    if (result.missing_objects) counters.with_missing_objects.push_back(name);
   } else {
     ++counters.failed;
-    counters.failed_systems.push_back(name);
+    counters.failed_systems.push_back({name, result.reason});
   }
   if (state.startup.options.progress) print("\n" + result.state_line + " State=" + outcome + "\n");
   return std::nullopt;

@@ -70,6 +70,8 @@
 //   use NAME                        the directives of a definition
 //
 // MODS: `nonl` (no line end after the last line), `esc` (\n \r \t \\ \xHH),
+// `sysnl` (line ends as the sensor writes a text file for an administrator:
+// CR LF under Wine, LF natively),
 // `utf16le` / `utf16be` (the text, each byte a Latin-1 character, written as
 // UTF-16 after its byte-order mark, as Notepad's "Unicode" saves a file).
 // Any directive may carry `.wine` or `.native` to apply in that mode only,
@@ -341,11 +343,12 @@ class Parser {
   std::string read_block(const Line& line, const std::vector<std::string>& tokens,
                          std::vector<Line>& lines, std::size_t& pos) {
     std::string mark;
-    bool nonl = false, esc = false, little = false, big = false;
+    bool nonl = false, esc = false, little = false, big = false, sysnl = false;
     for (const std::string& token : tokens) {
       if (token.rfind("<<", 0) == 0) mark = token.substr(2);
       if (token == "nonl") nonl = true;
       if (token == "esc") esc = true;
+      if (token == "sysnl") sysnl = true;
       if (token == "utf16le") little = true;
       if (token == "utf16be") big = true;
     }
@@ -365,6 +368,11 @@ class Parser {
       content.replace(at, 11, version_);
     }
     if (esc) content = unescape(content);
+    if (sysnl && mode_ == "wine") {
+      for (std::size_t at = 0; (at = content.find('\n', at)) != std::string::npos; at += 2) {
+        content.insert(at, 1, '\r');
+      }
+    }
     if (little || big) content = utf16(content, little);
     return content;
   }

@@ -123,6 +123,25 @@ std::string current_directory() {
 #endif
 }
 
+std::string full_path(const std::string& path) {
+  if (path.empty()) return path;
+#ifdef _WIN32
+  char buffer[MAX_PATH * 4];
+  DWORD length = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
+  if (length == 0 || length >= sizeof buffer) return path;
+  return std::string(buffer, length);
+#else
+  if (char* real = realpath(path.c_str(), nullptr)) {
+    std::string resolved = real;
+    std::free(real);
+    return resolved;
+  }
+  if (path.front() == '/') return path;
+  const std::string folder = current_directory();
+  return folder.empty() ? path : folder + "/" + path;
+#endif
+}
+
 void open_system_log() {
   if (system_log_open) return;
   system_log_open = true;

@@ -13,8 +13,12 @@ namespace kestrovan::platform {
 
 #ifdef _WIN32
 inline constexpr char kDirSeparator = '\\';
+// The line end of a text file the sensor writes for an administrator to
+// open: CR LF on Windows, as Notepad and the other files there have it.
+inline constexpr std::string_view kTextFileLineEnd = "\r\n";
 #else
 inline constexpr char kDirSeparator = '/';
+inline constexpr std::string_view kTextFileLineEnd = "\n";
 #endif
 
 // Opens a regular file for reading, byte for byte (no line-end translation).
@@ -43,6 +47,12 @@ std::string executable_path();
 
 // The working directory, empty when it cannot be told.
 std::string current_directory();
+
+// `path` as the system resolves it from the working directory: on Windows
+// with its drive letter (GetFullPathName), elsewhere the file's real path,
+// or the working directory joined with `path` when there is no such file.
+// `path` itself when it cannot be told.
+std::string full_path(const std::string& path);
 
 // The system log: syslog on POSIX, the event log (source "Kestrovan") on
 // Windows. Lines written before open_system_log() are dropped.

@@ -26,14 +26,17 @@ std::string refusal_file_path(const std::string& profile_path) {
   return profile_path + std::string(kRefusalFileSuffix);
 }
 
-std::string format_refusal_file(const RefusalRecord& r) {
-  std::string text =
-      "# Kestrovan: SAP refused this logon. The sensor does not log on with these\n"
-      "# credentials again, so that SAP does not lock the user. Correct the profile\n"
-      "# (a changed password, user, client or target logs on at once), or delete\n"
-      "# this file to let the next run try the same credentials again.\n";
-  auto value = [&text](std::string_view name, std::string_view content) {
-    text += std::string(name) + "=" + replace_control_characters(content) + "\n";
+std::string format_refusal_file(const RefusalRecord& r, std::string_view line_end) {
+  std::string text;
+  for (std::string_view remark :
+       {"# Kestrovan: SAP refused this logon. The sensor does not log on with these",
+        "# credentials again, so that SAP does not lock the user. Correct the profile",
+        "# (a changed password, user, client or target logs on at once), or delete",
+        "# this file to let the next run try the same credentials again."}) {
+    text.append(remark).append(line_end);
+  }
+  auto value = [&text, line_end](std::string_view name, std::string_view content) {
+    text.append(name).append("=").append(replace_control_characters(content)).append(line_end);
   };
   value("Refused", r.refused_at);
   value("Reason", whole_utf8_prefix(r.reason, kRefusalReasonLimit));

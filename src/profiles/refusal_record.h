@@ -23,6 +23,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace kestrovan {
 
 inline constexpr std::string_view kRefusalFileSuffix = ".refused";
@@ -53,7 +55,10 @@ struct RefusalRecord {
 // The record file of the profile at `profile_path`.
 std::string refusal_file_path(const std::string& profile_path);
 
-std::string format_refusal_file(const RefusalRecord& record);
+// The file's text, each line ended by `line_end`: CR LF on Windows, for
+// Notepad.
+std::string format_refusal_file(const RefusalRecord& record,
+                                std::string_view line_end = platform::kTextFileLineEnd);
 
 // The record a file's text holds; nothing when a field is missing or bad.
 std::optional<RefusalRecord> parse_refusal_file(std::string_view text);

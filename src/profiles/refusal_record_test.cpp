@@ -43,9 +43,11 @@ TEST(RefusalRecord, FormatAndParseGiveTheSameRecord) {
   EXPECT_EQ(read->salt, kSalt);
   EXPECT_EQ(read->iterations, 2u);
   EXPECT_EQ(read->digest, written.digest);
-  // An editor's CR LF line ends do not matter.
+  // Written with CR LF line ends (as on Windows, for Notepad), every line
+  // has them, and they are read as well.
   std::string crlf;
   for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  EXPECT_EQ(format_refusal_file(written, "\r\n"), crlf);
   ASSERT_TRUE(parse_refusal_file(crlf));
   expect_same(*parse_refusal_file(crlf), written);
 }

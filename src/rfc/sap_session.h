@@ -68,6 +68,9 @@ struct RfcLibraryIdentity {
                             // Level 18"); empty when it tells nothing
   std::string error_log;    // what it writes into the working directory
                             // ("Dev_Rfc.Trc")
+  // Which logons of a parallel global run take turns, and why ("their
+  // logons one at a time, ..."); empty when they all go at once.
+  std::string logon_turns;
 };
 
 // What the bound library makes of a logon plan before any logon.

@@ -113,6 +113,7 @@ int run_check(const std::vector<std::string>& arguments) {
   if (Failure error = show_settings(report, settings)) return report.verdict(*error);
   state.document.host = settings.host;
   state.retry_refused_logon = settings.retry_refused_logon;
+  state.parallel = settings.parallel;
   if (Failure error = show_library(report, settings)) return report.verdict(*error);
   state.library = bound_rfc_library();
   show_working_directory(report, *state.library);
@@ -124,10 +125,10 @@ int run_check(const std::vector<std::string>& arguments) {
   for (const std::string& place : recording.tried) report.line("Searched", place);
   if (error) return report.verdict(*error);
   if (is_global_run(state.location.run_kind)) {
-    report.line("Listing", state.location.path());
+    report.line("Listing", platform::full_path(state.location.path()));
     return check_listing(report, state);
   }
-  report.line("Profile", state.location.path());
+  report.line("Profile", platform::full_path(state.location.path()));
   return check_profile(report, state);
 }
 

@@ -164,6 +164,11 @@ int check_listing(CheckReport& report, RunState& state) {
   }
   if (Failure error = read_global_listing(request, listing)) return report.verdict(*error);
   report.line("Item", listing.item);
+  const std::string turns = state.library->identity().logon_turns;
+  const std::string parallel = std::to_string(state.parallel);
+  report.line("Systems at once", state.parallel <= 1 ? "one (no Parallel= line, or Parallel=1)"
+                                                     : parallel + " (Parallel=" + parallel + ")" +
+                                                           (turns.empty() ? "" : "; " + turns));
   // The listing's sensor entry gives the options of the run's logons.
   state.startup.options = parse_run_options(listing.parameter_text);
   unsigned systems = 0, failed = 0;

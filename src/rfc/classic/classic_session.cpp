@@ -18,6 +18,15 @@ namespace kestrovan {
 
 namespace {
 
+RfcLibraryIdentity classic_identity(const std::string& file) {
+  return {std::string(kClassicApiName),
+          file,
+          {},
+          std::string(kTraceFileName),
+          "their logons through per-destination files (SapRfc.<destination>) one at a time, "
+          "since they share SapRfc.ini"};
+}
+
 class ClassicSession : public SapSession {
  public:
   ClassicSession(RunOptions options, TypeHandles& types)
@@ -80,9 +89,7 @@ class ClassicSession : public SapSession {
 
 class ClassicLibrary : public RfcLibrary {
  public:
-  RfcLibraryIdentity identity() const override {
-    return {std::string(kClassicApiName), bound_library_file(), {}, std::string(kTraceFileName)};
-  }
+  RfcLibraryIdentity identity() const override { return classic_identity(bound_library_file()); }
 
   PlanReview review(const LogonPlan& plan) const override {
     PlanReview review;
@@ -115,7 +122,7 @@ Failure bind_classic_library(void* library, const std::string& name, bool bind,
                              RfcLibraryIdentity& identity) {
   RfcFunctions functions;
   if (Failure error = resolve_rfc_functions(library, name, functions)) return error;
-  identity = {std::string(kClassicApiName), functions.file, {}, std::string(kTraceFileName)};
+  identity = classic_identity(functions.file);
   if (bind) bind_rfc_library(functions);
   return std::nullopt;
 }

@@ -41,10 +41,15 @@ ProcessWide& process_wide() {
 NetWeaverFunctions& api() { return bound_netweaver_functions(); }
 
 // A NetWeaver library loaded from `file`, of the release `release`.
-RfcLibraryIdentity identity_of(const std::string& file, const std::string& release) {
+RfcLibraryIdentity identity_of(const std::string& file, const std::string& release,
+                               bool one_at_a_time) {
   return {std::string(kNetWeaverApiName), file,
           "NetWeaver RFC, " + (release.empty() ? std::string("release unknown") : release),
-          "the library's dev_rfc.log"};
+          "the library's dev_rfc.log",
+          one_at_a_time ? "their logons one at a time, with their first interface lookups: the "
+                          "library's release is before 7.50 patch level 13, or does not say its "
+                          "patch level"
+                        : ""};
 }
 
 // A turn of the process-wide lock when the release needs one.
@@ -285,7 +290,7 @@ class NetWeaverSession : public SapSession {
 class NetWeaverLibrary : public RfcLibrary {
  public:
   RfcLibraryIdentity identity() const override {
-    return identity_of(api().file, process_wide().release);
+    return identity_of(api().file, process_wide().release, process_wide().one_at_a_time);
   }
   PlanReview review(const LogonPlan& plan) const override {
     PlanReview review;
@@ -325,7 +330,8 @@ Failure bind_netweaver_library(void* library, const std::string& name,
     return "Error 1090: RFC-Library " + name + " cannot read sapnwrfc.ini from " + ini_folder +
            netweaver_hint(error) + "...";
   }
-  identity = identity_of(functions.file, release);
+  identity =
+      identity_of(functions.file, release, needs_one_logon_at_a_time(major, minor, patch_level));
   if (bind) {
     bound_netweaver_functions() = functions;
     process_wide().release = release;

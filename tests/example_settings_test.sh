@@ -3,7 +3,8 @@
 # for each line "# Name=Value", the example with that line's "# " removed is
 # put beside the program, and --check must show neither an invalid setting
 # ("... in Kestrovan.ini found") nor an ignored line. RfcLibrary= must name
-# its file exactly (the library itself is not there).
+# its file exactly (the library itself is not there), or choose the
+# built-in library.
 #   example_settings_test.sh PROGRAM EXAMPLE-INI [WINE-PREFIX]
 set -u
 program=$1
@@ -32,6 +33,11 @@ while read -r number; do
     failures=$((failures + 1))
   fi
   case $setting in
+    RfcLibrary=built-in)
+      if ! echo "$output" | grep -q "^RFC library *: built-in "; then
+        echo "FAIL: $setting does not choose the built-in library"
+        failures=$((failures + 1))
+      fi ;;
     RfcLibrary=*)
       value=${setting#RfcLibrary=}
       if ! echo "$output" | grep -q "^RFC library *: $value\$"; then

@@ -35,7 +35,8 @@ struct TurnResult {
   Failure ends_run;              // a failure that ends the whole run
 };
 
-// "1011" of "Error 1011: ..."; `otherwise` for a message without a number.
+// The error number of a message ("1011" of an Error 1011); `otherwise` for
+// a message without one.
 std::string error_number(const std::string& message, const char* otherwise) {
   constexpr std::string_view kPrefix = "Error ";
   std::size_t end = kPrefix.size();

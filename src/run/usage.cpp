@@ -82,7 +82,8 @@ std::string usage_text() {
          "Settings: Kestrovan.ini beside the program, one Name=Value a line:\n" +
          setting_help("HostKind=" + std::string(kHostKinds[0].name), host_kind_choices()) +
          "  RfcLibrary=sapnwrfc.dll SAP's RFC library (NetWeaver or classic);\n"
-         "                          none: the built-in library (SapSim.ini)\n"
+         "                          none: SAP's library beside the program, else\n"
+         "                          the built-in one; built-in: the built-in one\n"
          "  Timeout=55              1 to 900 seconds; then Error 1050\n"
          "  Parallel=8              1 to 32 systems of a global run at once\n"
          "  RetryRefusedLogon=yes   log on again with credentials SAP refused\n"

@@ -49,7 +49,7 @@ Failure variables_failure(const PrtgCredentials& credentials) {
             : std::string(user_missing ? variables.user : variables.password) + " is";
     return "Error 1112: " + missing +
            " not set or empty; no logon: in PRTG, set the sensor's \"Environment\" to \"Set "
-           "placeholders as environment values\" and enter the SAP user in " +
+           "placeholders as environment values\" and enter the SAP user and its password in " +
            device_section(variables) + "...";
   }
   const bool user_unusable = credentials.user_state != VariableState::kSet;

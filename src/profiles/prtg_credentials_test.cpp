@@ -71,7 +71,7 @@ TEST(PrtgCredentials, ValuesThatCannotBeUsed) {
   const std::string device = "the device's \"Credentials for Windows Systems\"";
   const std::string missing_remedy =
       " not set or empty; no logon: in PRTG, set the sensor's \"Environment\" to \"Set "
-      "placeholders as environment values\" and enter the SAP user in " +
+      "placeholders as environment values\" and enter the SAP user and its password in " +
       device + "...";
   struct Row {
     std::optional<std::string> user, password;

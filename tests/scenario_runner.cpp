@@ -18,6 +18,13 @@
 //                                   bitness, or `nothing`; without the
 //                                   directive, every axis (see --axes)
 //   cwd PATH                        run in this folder of the working directory
+//   env NAME VALUE [esc]            a variable in the program's environment
+//                                   (under Wine, Wine hands it to the Windows
+//                                   program); VALUE may stand in double quotes
+//                                   ("" is an empty value), `esc` reads it with
+//                                   the esc rules. Variables whose names begin
+//                                   with prtg_ (any letter case) are never
+//                                   taken from the runner's own environment
 //   arg TEXT                        one argument, the rest of the line verbatim
 //   arg-repeat CHAR COUNT           one argument of COUNT copies of CHAR
 //   file PATH [MODS] <<END          a file, its lines up to the line END
@@ -174,11 +181,12 @@ struct Case {
   bool has_calls = false;
   std::string expected_calls;
   bool agree_with_check = false;
-  double max_seconds = 0;          // 0: no bound beyond the runner's own
-  long expected_round_trips = -1;  // -1: not checked
-  std::string skip_mode;           // "wine" or "native": skip in that mode
-  std::string cwd;                 // below the working directory
-  std::string output_to;           // "" (the runner's pipe) or an `output-to` place
+  double max_seconds = 0;                // 0: no bound beyond the runner's own
+  long expected_round_trips = -1;        // -1: not checked
+  std::string skip_mode;                 // "wine" or "native": skip in that mode
+  std::string cwd;                       // below the working directory
+  std::vector<std::string> environment;  // "NAME=VALUE" of `env`
+  std::string output_to;                 // "" (the runner's pipe) or an `output-to` place
   bool block_signals = false;
   bool ignore_sigpipe = false;
 };
@@ -467,6 +475,15 @@ class Parser {
       if (applies) c.libraries.push_back({at(0), at(1)});
     } else if (keyword == "cwd") {
       if (applies) c.cwd = at(0);
+    } else if (keyword == "env") {
+      const std::string& name = at(0);
+      std::string value = at(1);
+      if (tokens.size() > 3 || (tokens.size() == 3 && tokens[2] != "esc"))
+        error(line, "env takes NAME VALUE [esc]");
+      if (name.empty() || name.find('=') != std::string::npos) error(line, "bad name " + name);
+      if (tokens.size() == 3) value = unescape(value);
+      if (value.find('\0') != std::string::npos) error(line, "a zero byte in " + name);
+      if (applies) c.environment.push_back(name + "=" + value);
     } else if (keyword == "exit") {
       unsigned long code = number(line, at(0));
       if (code > 255) error(line, "bad exit code " + at(0));
@@ -656,6 +673,17 @@ struct Result {
     sigfillset(&all);
     sigprocmask(SIG_BLOCK, &all, nullptr);
   }
+  // PRTG's variables come from the case alone, never from the runner's
+  // caller.
+  std::vector<std::string> inherited;
+  for (char** variable = environ; *variable; ++variable) {
+    std::string name(*variable, std::strcspn(*variable, "="));
+    std::string lower;
+    for (char ch : name)
+      lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
+    if (lower.rfind("prtg_", 0) == 0) inherited.push_back(name);
+  }
+  for (const std::string& name : inherited) unsetenv(name.c_str());
   for (const std::string& variable : environment) putenv(const_cast<char*>(variable.c_str()));
   std::vector<char*> argv;
   for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
@@ -985,6 +1013,7 @@ struct Runner {
     environment.push_back(std::string("RFCSIM_LEDGER=") + kLedger);
     if (c.has_calls || c.agree_with_check)
       environment.push_back(std::string("RFCSIM_CALLS=") + kCallRecord);
+    environment.insert(environment.end(), c.environment.begin(), c.environment.end());
     command.insert(command.end(), c.arguments.begin(), c.arguments.end());
     fs::path folder = c.cwd.empty() ? work() : place(c.cwd);
     fs::create_directories(folder);

@@ -69,6 +69,12 @@ bad 2 '=== a case
 depends-on'
 bad 2 '=== a case
 depends-on nothing library'
+bad 2 '=== a case
+env prtg_windowsuser'
+bad 2 '=== a case
+env prtg_windowsuser a b'
+bad 2 '=== a case
+env a=b c'
 
 # Runs FILE with the runner's extra options; compares the summary line.
 summary() {
@@ -177,6 +183,42 @@ if ! grep -qx 'native scenarios: 3 passed, 4 failed, 0 skipped' "$folder/out" ||
    ! grep -q 'the run left open: connections=0 functions=2 round_trips=5' "$folder/out" ||
    ! grep -q '4 round trips, expected 3' "$folder/out"; then
   echo "FAIL: ledger lines, got:"
+  cat "$folder/out"
+  failures=$((failures + 1))
+fi
+
+# `env` puts a variable into the program's environment; PRTG's variables of
+# the runner's own environment never reach it.
+cat > "$folder/env.sh" <<'END_OF_FILE'
+#!/bin/sh
+printf '%s|%s|%s\n' "${prtg_windowsuser-unset}" "${PRTG_LINUXUSER-unset}" "${OTHER-unset}"
+END_OF_FILE
+chmod +x "$folder/env.sh"
+cat > "$folder/good.scn" <<'END_OF_FILE'
+=== quoted
+env prtg_windowsuser "a b"
+stdout <<END
+a b|unset|kept
+END
+=== empty
+env prtg_windowsuser ""
+stdout <<END
+|unset|kept
+END
+=== escaped
+env prtg_windowsuser a\x41b esc
+stdout <<END
+aAb|unset|kept
+END
+=== none
+stdout <<END
+unset|unset|kept
+END
+END_OF_FILE
+if ! prtg_windowsuser=caller PRTG_LINUXUSER=caller OTHER=kept \
+     "$runner" --exe "$folder/env.sh" "$folder/good.scn" > "$folder/out" 2>&1 ||
+   ! grep -qx 'native scenarios: 4 passed, 0 failed, 0 skipped' "$folder/out"; then
+  echo "FAIL: env, got:"
   cat "$folder/out"
   failures=$((failures + 1))
 fi

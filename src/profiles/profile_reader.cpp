@@ -62,14 +62,18 @@ std::string field_name(const ProfileField& field) {
   return std::string(field.label.substr(0, field.label.find_first_of(".:")));
 }
 
-Failure check_profile(const ConnectionParameters& parameters, const std::string& profile_name) {
+Failure check_profile(const ConnectionParameters& parameters, const std::string& profile_name,
+                      bool credentials_in_profile) {
   Failure error;
-  if (parameters.user.empty()) {
+  if (credentials_in_profile && parameters.user.empty()) {
     error = "Error 1006: Username in Profile " + profile_name + " is missing...";
-  } else if (parameters.password.empty()) {
+  } else if (credentials_in_profile && parameters.password.empty()) {
     error = "Error 1007: Password in Profile " + profile_name + " is missing...";
   } else {
     for (const ProfileField& field : kProfileFields) {
+      const bool credential = field.member == &ConnectionParameters::user ||
+                              field.member == &ConnectionParameters::password;
+      if (credential && !credentials_in_profile) continue;
       if ((parameters.*field.member).size() < field.minimum_length) {
         error = "Error 1003: Invalid Parameter(s) at " + profile_name + " found...";
         break;

@@ -69,7 +69,10 @@ inline const ProfileField kProfileFields[] = {
 std::string field_name(const ProfileField& field);
 
 // The completeness check: user, then password, then every field's minimum
-// length. Fails with the message of the first failing step.
-Failure check_profile(const ConnectionParameters& parameters, const std::string& profile_name);
+// length. Fails with the message of the first failing step. Without
+// `credentials_in_profile` (they come from PRTG, profiles/prtg_credentials.h)
+// user and password are not checked: a profile without them is complete.
+Failure check_profile(const ConnectionParameters& parameters, const std::string& profile_name,
+                      bool credentials_in_profile = true);
 
 }  // namespace kestrovan

@@ -187,5 +187,34 @@ TEST(CheckProfile, OrderOfTheChecks) {
   EXPECT_FALSE(read(replaced("Language...:", "D")).check_error);
 }
 
+// With user and password from PRTG the profile needs neither line, nor a
+// user or password of the minimum length; every other field still counts.
+TEST(CheckProfile, CredentialsFromPrtg) {
+  ConnectionParameters complete;
+  ASSERT_FALSE(
+      read_profile(file_with(complete_profile()), "PRD.P00", kSingleRunLineLimit, complete));
+  struct Row {
+    std::string ConnectionParameters::*member;
+    std::string value;
+    bool complete;
+  };
+  const Row rows[] = {
+      {&ConnectionParameters::user, "", true},      {&ConnectionParameters::user, "M", true},
+      {&ConnectionParameters::password, "", true},  {&ConnectionParameters::password, "a", true},
+      {&ConnectionParameters::client, "10", false}, {&ConnectionParameters::hostname, "", false},
+  };
+  for (const Row& row : rows) {
+    ConnectionParameters p = complete;
+    p.*row.member = row.value;
+    EXPECT_EQ(check_profile(p, "PRD.P00", false).has_value(), !row.complete) << row.value;
+  }
+  ConnectionParameters neither = complete;
+  neither.user.clear();
+  neither.password.clear();
+  EXPECT_FALSE(check_profile(neither, "PRD.P00", false));
+  EXPECT_EQ(check_profile(neither, "PRD.P00").value_or(""),
+            "Error 1006: Username in Profile PRD.P00 is missing...");
+}
+
 }  // namespace
 }  // namespace kestrovan

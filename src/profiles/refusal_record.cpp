@@ -20,56 +20,23 @@ std::optional<std::uint32_t> iteration_count(const std::string& text) {
   return static_cast<std::uint32_t>(value);
 }
 
-}  // namespace
+using Values = std::map<std::string, std::string, std::less<>>;
 
-std::string refusal_file_path(const std::string& profile_path) {
-  return profile_path + std::string(kRefusalFileSuffix);
-}
-
-std::string format_refusal_file(const RefusalRecord& r, std::string_view line_end) {
-  std::string text;
-  for (std::string_view remark :
-       {"# Kestrovan: SAP refused this logon. The sensor does not log on with these",
-        "# credentials again, so that SAP does not lock the user. Correct the profile",
-        "# (a changed password, user, client or target logs on at once), or delete",
-        "# this file to let the next run try the same credentials again."}) {
-    text.append(remark).append(line_end);
-  }
-  auto value = [&text, line_end](std::string_view name, std::string_view content) {
-    text.append(name).append("=").append(replace_control_characters(content)).append(line_end);
-  };
-  value("Refused", r.refused_at);
-  value("Reason", whole_utf8_prefix(r.reason, kRefusalReasonLimit));
-  value("Destination", r.destination);
-  value("Target", r.target);
-  value("Client", r.client);
-  value("User", r.user);
-  value("Salt", to_hex(r.salt));
-  value("Iterations", std::to_string(r.iterations));
-  value("Digest", to_hex(r.digest));
-  return text;
-}
-
-std::optional<RefusalRecord> parse_refusal_file(std::string_view text) {
-  std::map<std::string, std::string, std::less<>> values;
-  while (!text.empty()) {
-    std::string_view line = take_line(text);
-    if (line.empty() || line[0] == '#') continue;
-    std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return std::nullopt;
-    values[std::string(line.substr(0, equals))] = std::string(line.substr(equals + 1));
-  }
+// The record of one block of values; nothing when a field is missing or bad.
+// Texts are read as they are written: control characters as "?".
+std::optional<RefusalRecord> record_of(Values& values) {
   for (const char* name :
        {"Refused", "Destination", "Target", "Client", "User", "Salt", "Iterations", "Digest"}) {
     if (values.find(name) == values.end()) return std::nullopt;
   }
   RefusalRecord record;
-  record.refused_at = values["Refused"];
-  record.reason = std::string(whole_utf8_prefix(values["Reason"], kRefusalReasonLimit));
-  record.destination = values["Destination"];
-  record.target = values["Target"];
-  record.client = values["Client"];
-  record.user = values["User"];
+  record.refused_at = replace_control_characters(values["Refused"]);
+  record.reason = replace_control_characters(
+      std::string(whole_utf8_prefix(values["Reason"], kRefusalReasonLimit)));
+  record.destination = replace_control_characters(values["Destination"]);
+  record.target = replace_control_characters(values["Target"]);
+  record.client = replace_control_characters(values["Client"]);
+  record.user = replace_control_characters(values["User"]);
   auto salt = from_hex(values["Salt"]);
   auto digest = from_hex(values["Digest"]);
   auto iterations = iteration_count(values["Iterations"]);
@@ -81,6 +48,95 @@ std::optional<RefusalRecord> parse_refusal_file(std::string_view text) {
   record.digest = *digest;
   record.iterations = *iterations;
   return record;
+}
+
+}  // namespace
+
+std::string refusal_file_path(const std::string& profile_path) {
+  return profile_path + std::string(kRefusalFileSuffix);
+}
+
+std::string format_refusal_file(const std::vector<RefusalRecord>& records,
+                                std::string_view line_end) {
+  std::string text;
+  auto remark = [&text, line_end](std::string_view line) { text.append(line).append(line_end); };
+  for (std::string_view line :
+       {"# Kestrovan: SAP refused this logon. The sensor does not log on with these",
+        "# credentials again, so that SAP does not lock the user. Correct the profile",
+        "# (a changed password, user, client or target logs on at once), or delete",
+        "# this file to let the next run try the same credentials again."}) {
+    remark(line);
+  }
+  if (records.size() > 1) {
+    remark("# One record for each user: a successful logon of the user deletes its record.");
+  }
+  auto value = [&text, line_end](std::string_view name, std::string_view content) {
+    text.append(name).append("=").append(replace_control_characters(content)).append(line_end);
+  };
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const RefusalRecord& r = records[i];
+    if (i > 0) text.append(line_end);
+    value("Refused", r.refused_at);
+    value("Reason", whole_utf8_prefix(r.reason, kRefusalReasonLimit));
+    value("Destination", r.destination);
+    value("Target", r.target);
+    value("Client", r.client);
+    value("User", r.user);
+    value("Salt", to_hex(r.salt));
+    value("Iterations", std::to_string(r.iterations));
+    value("Digest", to_hex(r.digest));
+  }
+  return text;
+}
+
+std::string format_refusal_file(const RefusalRecord& record, std::string_view line_end) {
+  return format_refusal_file(std::vector<RefusalRecord>{record}, line_end);
+}
+
+std::optional<std::vector<RefusalRecord>> parse_refusal_file(std::string_view text) {
+  // Each record's values by their names. A record begins at its "Refused="
+  // line; the lines before the first one belong to the first record, as in
+  // the one-record files of earlier releases.
+  std::vector<Values> blocks;
+  while (!text.empty()) {
+    std::string_view line = take_line(text);
+    if (line.empty() || line[0] == '#') continue;
+    std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return std::nullopt;
+    const std::string name(line.substr(0, equals));
+    if (blocks.empty() || (name == "Refused" && blocks.back().count(name) > 0))
+      blocks.emplace_back();
+    blocks.back()[name] = std::string(line.substr(equals + 1));
+  }
+  if (blocks.empty()) return std::nullopt;
+  std::vector<RefusalRecord> records;
+  for (Values& values : blocks) {
+    std::optional<RefusalRecord> record = record_of(values);
+    if (!record) return std::nullopt;
+    for (const RefusalRecord& earlier : records) {
+      if (earlier.user == record->user) return std::nullopt;
+    }
+    records.push_back(std::move(*record));
+  }
+  return records;
+}
+
+std::vector<RefusalRecord> with_refusal(std::vector<RefusalRecord> records, RefusalRecord record) {
+  for (RefusalRecord& earlier : records) {
+    if (earlier.user == record.user) {
+      earlier = std::move(record);
+      return records;
+    }
+  }
+  records.push_back(std::move(record));
+  if (records.size() > kMaxRefusalRecords)
+    records.erase(records.begin(), records.end() - kMaxRefusalRecords);
+  return records;
+}
+
+std::vector<RefusalRecord> without_user(std::vector<RefusalRecord> records, std::string_view user) {
+  std::erase_if(records, [user](const RefusalRecord& record) { return record.user == user; });
+  return records;
 }
 
 std::optional<std::string> read_refusal_file(const std::string& path) {

@@ -1,7 +1,10 @@
-// The refusal record: the file beside a profile ("PRD.P00" ->
+// The refusal records: the file beside a profile ("PRD.P00" ->
 // "PRD.P00.refused") in which the refusal memory (rfc/refusal_memory.h)
-// keeps a logon that SAP refused for its credentials. "Name=value" lines,
-// "#" lines are remarks, CR LF line ends are read as well:
+// keeps the logons that SAP refused for their credentials, one record per
+// user (one profile may serve sensors whose credentials come from different
+// PRTG devices). "Name=value" lines, "#" lines are remarks, blank lines
+// separate records, CR LF line ends are read as well. The remarks stand
+// once at the top; each record begins with its "Refused=" line:
 //
 //   Refused=2026-05-04 18:40:12   local date and time of the refusal
 //   Reason=...                    the RFC library's text
@@ -13,8 +16,11 @@
 //   Salt=<hex>, Iterations=<n>, Digest=<hex>: the password's digest
 //                                 (common/password_digest.h)
 //
-// Every value stands on one line: control characters are written as "?". The
-// reason is cut to kRefusalReasonLimit at a whole character.
+// Every value stands on one line: control characters are written (and read)
+// as "?". The reason is cut to kRefusalReasonLimit at a whole character. A
+// file of one record is the file every earlier release wrote, and reads the
+// same; a file whose records cannot all be read, or that holds two of one
+// user, is no file of records at all.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -36,8 +43,12 @@ inline constexpr std::uint32_t kMaxRefusalDigestIterations = 100 * kRefusalDiges
 inline constexpr std::size_t kRefusalSaltSize = 16;
 inline constexpr std::size_t kMaxRefusalSaltSize = 64;
 inline constexpr std::size_t kRefusalDigestSize = 32;
-// A file larger than this is no record the sensor wrote.
-inline constexpr std::size_t kRefusalFileLimit = 8192;
+// The most records a file keeps: a refusal of another user beyond them
+// takes the place of the record that has stood longest.
+inline constexpr std::size_t kMaxRefusalRecords = 16;
+// A file larger than this is no file the sensor wrote: kMaxRefusalRecords
+// records stay far below it.
+inline constexpr std::size_t kRefusalFileLimit = 64 * 1024;
 // The most bytes of the library's text a record keeps of the reason, when
 // written and when read (an edited record may hold more).
 inline constexpr std::size_t kRefusalReasonLimit = 200;
@@ -55,13 +66,24 @@ struct RefusalRecord {
 // The record file of the profile at `profile_path`.
 std::string refusal_file_path(const std::string& profile_path);
 
-// The file's text, each line ended by `line_end`: CR LF on Windows, for
-// Notepad.
+// The file's text of `records` (at least one), each line ended by
+// `line_end`: CR LF on Windows, for Notepad.
+std::string format_refusal_file(const std::vector<RefusalRecord>& records,
+                                std::string_view line_end = platform::kTextFileLineEnd);
+// The file's text of one record.
 std::string format_refusal_file(const RefusalRecord& record,
                                 std::string_view line_end = platform::kTextFileLineEnd);
 
-// The record a file's text holds; nothing when a field is missing or bad.
-std::optional<RefusalRecord> parse_refusal_file(std::string_view text);
+// The records a file's text holds, in their order; nothing when a field of
+// one is missing or bad, when two are of one user, or when there is none.
+std::optional<std::vector<RefusalRecord>> parse_refusal_file(std::string_view text);
+
+// `records` with `record` in place of the record of its user, or after the
+// others; the first records give way beyond kMaxRefusalRecords.
+std::vector<RefusalRecord> with_refusal(std::vector<RefusalRecord> records, RefusalRecord record);
+
+// `records` without the record of `user`.
+std::vector<RefusalRecord> without_user(std::vector<RefusalRecord> records, std::string_view user);
 
 // The whole file at `path` when it is a regular file within
 // kRefusalFileLimit; nothing otherwise.

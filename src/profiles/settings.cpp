@@ -96,6 +96,12 @@ Failure parse_settings(std::string_view text, Settings& settings) {
     return invalid("Error 1100: Invalid ", setting_name(Setting::kPrtgChannelExtras),
                    channel_extras);
   parsed.prtg_channel_extras = *extras;
+  if (const std::string credentials = value(Setting::kCredentials); !credentials.empty()) {
+    auto source = parse_credential_source(credentials);
+    if (!source)
+      return invalid("Error 1110: Invalid ", setting_name(Setting::kCredentials), credentials);
+    parsed.credentials = *source;
+  }
   settings = parsed;
   return std::nullopt;
 }

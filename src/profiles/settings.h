@@ -26,6 +26,11 @@
 //                           run's counts as channels and its failed systems
 //                           named in its text); 1 or yes on; 0, no, absent or
 //                           empty: the documents without them
+//   Credentials=prtg-windows where the SAP user and password come from:
+//                           profile (the profile's lines), prtg-windows or
+//                           prtg-linux (PRTG's environment,
+//                           profiles/prtg_credentials.h), in any letter
+//                           case; absent or empty: profile
 //
 // Without the file every setting keeps its default.
 #pragma once
@@ -37,6 +42,7 @@
 
 #include "common/failure.h"
 #include "common/host_kind.h"
+#include "profiles/prtg_credentials.h"
 
 namespace kestrovan {
 
@@ -57,10 +63,12 @@ enum class Setting {
   kTimeout,
   kParallel,
   kRetryRefusedLogon,
-  kPrtgChannelExtras
+  kPrtgChannelExtras,
+  kCredentials
 };
 inline constexpr std::string_view kSettingNames[] = {
-    "HostKind", "RfcLibrary", "Timeout", "Parallel", "RetryRefusedLogon", "PrtgChannelExtras"};
+    "HostKind",          "RfcLibrary",        "Timeout",    "Parallel",
+    "RetryRefusedLogon", "PrtgChannelExtras", "Credentials"};
 
 inline constexpr std::string_view setting_name(Setting setting) {
   return kSettingNames[static_cast<std::size_t>(setting)];
@@ -73,6 +81,7 @@ struct Settings {
   unsigned parallel = 1;
   bool retry_refused_logon = false;
   bool prtg_channel_extras = false;
+  CredentialSource credentials = CredentialSource::kProfile;
 };
 
 // The settings the text gives; the error message for a value that is not

@@ -151,6 +151,36 @@ TEST(Settings, PrtgChannelExtras) {
   }
 }
 
+TEST(Settings, Credentials) {
+  struct Row {
+    std::string settings;
+    CredentialSource source;
+    std::string error;
+  };
+  const Row rows[] = {
+      {"", CredentialSource::kProfile, ""},
+      {"Credentials=\n", CredentialSource::kProfile, ""},
+      {"Credentials=profile\n", CredentialSource::kProfile, ""},
+      {"credentials = PRTG-Windows\r\n", CredentialSource::kPrtgWindows, ""},
+      {"Credentials=prtg-windows\n", CredentialSource::kPrtgWindows, ""},
+      {"CREDENTIALS=Prtg-Linux\n", CredentialSource::kPrtgLinux, ""},
+      {"Credentials=\"prtg-linux\"\n", CredentialSource::kPrtgLinux, ""},
+      {"Credentials=prtg-linux\nCredentials=profile\n", CredentialSource::kProfile, ""},
+      {"# Credentials=prtg-linux\n", CredentialSource::kProfile, ""},
+      {"Credentials=prtg\n", CredentialSource::kProfile,
+       "Error 1110: Invalid Credentials prtg in Kestrovan.ini found..."},
+      {"Credentials=prtg_windows\n", CredentialSource::kProfile,
+       "Error 1110: Invalid Credentials prtg_windows in Kestrovan.ini found..."},
+      {"Credentials=prtg-windows prtg-linux\n", CredentialSource::kProfile,
+       "Error 1110: Invalid Credentials prtg-windows prtg-linux in Kestrovan.ini found..."},
+  };
+  for (const Row& row : rows) {
+    Settings settings;
+    EXPECT_EQ(parse_settings(row.settings, settings).value_or(""), row.error) << row.settings;
+    EXPECT_EQ(settings.credentials, row.source) << row.settings;
+  }
+}
+
 TEST(Settings, ByteOrderMarkIsSkipped) {
   Settings settings;
   EXPECT_FALSE(parse_settings("\xEF\xBB\xBFHostKind=Quendar\n", settings));
@@ -166,7 +196,8 @@ TEST(Settings, EveryLineEndCounts) {
                                "Parallel=8",
                                "PrtgChannelExtras=1",
                                "RetryRefusedLogon=yes",
-                               "RfcLibrary=librfc32.dll"};
+                               "RfcLibrary=librfc32.dll",
+                               "Credentials=prtg-linux"};
   for (const std::string end : {"\n", "\r\n", "\r", "\n\r"}) {
     std::string text;
     for (const std::string& line : lines) text += line + end;
@@ -178,6 +209,7 @@ TEST(Settings, EveryLineEndCounts) {
     EXPECT_TRUE(settings.prtg_channel_extras);
     EXPECT_TRUE(settings.retry_refused_logon);
     EXPECT_EQ(settings.rfc_library, "librfc32.dll");
+    EXPECT_EQ(settings.credentials, CredentialSource::kPrtgLinux);
   }
   Settings mixed;
   EXPECT_FALSE(parse_settings("Timeout=55\rParallel=4\r\nHostKind=Vornelk\nTimeout=\r", mixed));

@@ -48,13 +48,18 @@ Failure read_destination_file(std::FILE* source, DestinationFile& file) {
 }  // namespace
 
 LogonPlan plan_logon(ConnectionParameters& parameters, const RunOptions& options,
-                     const std::string& profile_name) {
+                     const std::string& profile_name, const PrtgCredentials& credentials) {
   LogonPlan plan;
   plan.profile_name = profile_name;
   plan.destination = parameters.destination;
   plan.client = parameters.client;
   plan.user = parameters.user;
   plan.password = std::exchange(parameters.password, {});
+  plan.credentials = credentials.source;
+  if (!credentials.from_profile()) {
+    plan.user = credentials.user;
+    plan.password = credentials.password;
+  }
   plan.language = parameters.language;
   plan.hostname = options.host_override ? options.host : parameters.hostname;
   plan.sysnr = parse_leading_int(options.sysnr_override ? options.sysnr : parameters.sysnr);
@@ -67,7 +72,23 @@ LogonPlan plan_logon(ConnectionParameters& parameters, const RunOptions& options
     plan.file.name = ini;
     plan.failure = read_destination_file(source, plan.file);
   }
+  // Credentials that cannot serve this logon stop it before anything else.
+  if (Failure unusable = credentials.failure
+                             ? credentials.failure
+                             : user_mismatch(credentials, parameters.user, profile_name)) {
+    plan.failure = std::move(unusable);
+  }
   return plan;
+}
+
+std::string_view plan_user_variable(const LogonPlan& plan) {
+  if (plan.credentials == CredentialSource::kProfile) return {};
+  return credential_variables(plan.credentials).user;
+}
+
+std::string_view plan_password_variable(const LogonPlan& plan) {
+  if (plan.credentials == CredentialSource::kProfile) return {};
+  return credential_variables(plan.credentials).password;
 }
 
 std::string per_destination_ini_name(std::string_view destination) {

@@ -17,9 +17,16 @@
 // ",HOST=name" and ",NO=nn" in the options override the host name and the
 // system number (value up to the next blank or comma; empty: no host, 0).
 //
-// The password is held here and nowhere else once the plan is made: it
-// travels from the profile into the plan and from the plan into the session
-// that logs on.
+// Who logs on: the profile's user and password, or, with credentials from
+// PRTG (profiles/prtg_credentials.h), PRTG's user and password for every
+// plan of the run. The plan then fails when they cannot be used (Error 1112,
+// 1113) or when the profile has a User line that names another user (Error
+// 1111); a Password line of the profile is not used.
+//
+// A profile's password is held here and nowhere else once the plan is made:
+// it travels from the profile into the plan and from the plan into the
+// session that logs on. PRTG's password is held by the run's credentials
+// and copied into each plan.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +36,7 @@
 #include "common/failure.h"
 #include "common/run_options.h"
 #include "profiles/connection_parameters.h"
+#include "profiles/prtg_credentials.h"
 
 namespace kestrovan {
 
@@ -47,8 +55,10 @@ enum class LogonRoute { kHost, kGateway, kDestinationFile };
 struct LogonPlan {
   std::string profile_name;  // names the profile in messages
   LogonRoute route = LogonRoute::kHost;
-  // Who logs on, as the profile gives it (user upper-cased, nothing padded).
+  // Who logs on, as the profile gives it (user upper-cased, nothing padded);
+  // user and password as `credentials` says.
   std::string destination, client, user, password, language;
+  CredentialSource credentials = CredentialSource::kProfile;
   // Where: the host and system number after the options' overrides, and the
   // profile's gateway fields.
   std::string hostname, gwhost, gwservice;
@@ -60,10 +70,16 @@ struct LogonPlan {
 };
 
 // Plans the logon of the profile `profile_name`, whose fields `parameters`
-// holds. Takes the password out of `parameters`: from here on the plan holds
-// it. Reads the per-destination file, if any, from the working directory.
+// holds, with the run's `credentials`. Takes the password out of
+// `parameters`: from here on the plan holds it (or PRTG's). Reads the
+// per-destination file, if any, from the working directory.
 LogonPlan plan_logon(ConnectionParameters& parameters, const RunOptions& options,
-                     const std::string& profile_name);
+                     const std::string& profile_name, const PrtgCredentials& credentials = {});
+
+// Where the plan's user and password come from, as --check and the messages
+// name them: "" for the profile, else the variable ("prtg_windowsuser").
+std::string_view plan_user_variable(const LogonPlan& plan);
+std::string_view plan_password_variable(const LogonPlan& plan);
 
 // "SapRfc." + destination, or empty when the destination is no plain file
 // name (holds a folder separator, a colon or ".."), so that a profile cannot

@@ -83,6 +83,68 @@ TEST_F(LogonPlanTest, TakesThePassword) {
   EXPECT_EQ(plan.profile_name, "PRD.P00");
 }
 
+PrtgCredentials prtg_credentials(std::optional<std::string> user,
+                                 std::optional<std::string> password) {
+  return take_prtg_credentials(CredentialSource::kPrtgWindows,
+                               [&](const std::string& name) -> std::optional<std::string> {
+                                 return name == "prtg_windowsuser" ? user : password;
+                               });
+}
+
+// With credentials from PRTG the plan logs on with PRTG's user and password,
+// whatever the profile's Password line held, and everything else as the
+// profile says; the same credentials serve every plan of the run.
+TEST_F(LogonPlanTest, CredentialsFromPrtg) {
+  const PrtgCredentials credentials = prtg_credentials("abc", "Pr7g-Secret");
+  for (const char* profile_user : {"", "ABC"}) {
+    ConnectionParameters p = parameters();
+    p.user = profile_user;
+    LogonPlan plan = plan_logon(p, parse_run_options(""), "PRD.P00", credentials);
+    EXPECT_FALSE(plan.failure) << *plan.failure;
+    EXPECT_EQ(plan.user, "ABC");
+    EXPECT_EQ(plan.password, "Pr7g-Secret");
+    EXPECT_EQ(p.password, "") << "the profile's password is dropped";
+    EXPECT_EQ(plan.client, "100");
+    EXPECT_EQ(plan.credentials, CredentialSource::kPrtgWindows);
+    EXPECT_EQ(plan_user_variable(plan), "prtg_windowsuser");
+    EXPECT_EQ(plan_password_variable(plan), "prtg_windowspassword");
+    EXPECT_EQ(logon_target(plan).user, "ABC");
+  }
+  EXPECT_EQ(credentials.password, "Pr7g-Secret") << "kept for the run's next plan";
+  ConnectionParameters p = parameters();
+  LogonPlan own = plan_logon(p, parse_run_options(""), "PRD.P00");
+  EXPECT_EQ(plan_user_variable(own), "");
+  EXPECT_EQ(plan_password_variable(own), "");
+}
+
+// PRTG's credentials that cannot be used, or a profile naming another user:
+// the plan fails before any logon, and nothing of the password stands in
+// its message.
+TEST_F(LogonPlanTest, CredentialsFromPrtgThatCannotServe) {
+  struct Row {
+    std::optional<std::string> user, password;
+    std::string profile_user;
+    std::string error;
+  };
+  const Row rows[] = {
+      {std::nullopt, std::nullopt, "ABC", "Error 1112: prtg_windowsuser and prtg_windowspassword"},
+      {"abc", std::string(41, 'x'), "", "Error 1113: prtg_windowspassword cannot be used"},
+      {"other", "Pr7g-Secret", "ABC",
+       "Error 1111: User OTHER of prtg_windowsuser differs from User ABC in Profile PRD.P00"},
+  };
+  for (const Row& row : rows) {
+    ConnectionParameters p = parameters();
+    p.user = row.profile_user;
+    write("SapRfc.BIN", "DEST=BIN\n");
+    LogonPlan plan =
+        plan_logon(p, parse_run_options(""), "PRD.P00", prtg_credentials(row.user, row.password));
+    ASSERT_TRUE(plan.failure) << row.error;
+    EXPECT_EQ(plan.failure->rfind(row.error, 0), 0u) << *plan.failure;
+    EXPECT_EQ(plan.failure->find("Pr7g-Secret"), std::string::npos);
+    EXPECT_EQ(plan.failure->find("Geheim99"), std::string::npos);
+  }
+}
+
 // The per-destination file is read once, when the plan is made; whatever
 // happens to it later changes nothing of the plan.
 TEST_F(LogonPlanTest, PerDestinationFileReadOnce) {

@@ -23,7 +23,8 @@ std::string folder_of(const std::string& path) {
 }
 
 std::string other_owner_reason(const std::string& owner) {
-  return "it belongs to " + (owner.empty() ? std::string("another account") : "the account " + owner) +
+  return "it belongs to " +
+         (owner.empty() ? std::string("another account") : "the account " + owner) +
          ": an administrator deletes it, and the sensor creates its own";
 }
 
@@ -66,20 +67,29 @@ RefusalLookup look_up_refusal(const std::string& file, const LogonTarget& target
   RefusalLookup lookup;
   if (!platform::anything_at(file)) return lookup;
   std::optional<std::string> text = read_refusal_file(file);
-  std::optional<RefusalRecord> record;
-  if (text) record = parse_refusal_file(*text);
-  if (!record) {
+  std::optional<std::vector<RefusalRecord>> records;
+  if (text) records = parse_refusal_file(*text);
+  if (!records) {
     lookup.what = Remembered::kUnreadable;
     return lookup;
   }
-  lookup.what = same_credentials(*record, target, password) ? Remembered::kThisLogon
-                                                            : Remembered::kOtherLogon;
-  lookup.record = std::move(*record);
+  lookup.records = std::move(*records);
+  lookup.what = Remembered::kOtherUsers;
+  for (const RefusalRecord& record : lookup.records) {
+    if (record.user != target.user) continue;
+    lookup.what = same_credentials(record, target, password) ? Remembered::kThisLogon
+                                                             : Remembered::kOtherLogon;
+    lookup.record = record;
+  }
   return lookup;
 }
 
+std::string_view refusal_remedy(const LogonPlan& plan) {
+  return plan.credentials == CredentialSource::kProfile ? kCorrectTheProfile : kCorrectInPrtg;
+}
+
 std::string refusal_stop_message(const RefusalLookup& lookup, const std::string& file,
-                                 std::string_view password) {
+                                 std::string_view password, std::string_view remedy) {
   if (lookup.what == Remembered::kUnreadable) {
     return "Error 1081: Refused logon in " + file +
            " cannot be read; no logon, so that SAP does not lock the user: check the profile, "
@@ -88,13 +98,13 @@ std::string refusal_stop_message(const RefusalLookup& lookup, const std::string&
   const RefusalRecord& record = lookup.record;
   return "Error 1080: Logon to " + record.destination + " refused at " + record.refused_at +
          (record.reason.empty() ? "" : " (" + withheld_if_secret(record.reason, password) + ")") +
-         "; not retried, so that SAP does not lock the user: correct the profile, or delete " +
-         file;
+         "; not retried, so that SAP does not lock the user: " + std::string(remedy) +
+         ", or delete " + file;
 }
 
-Failure remember_refusal(const std::string& file, const RefusalRecord& record) {
+Failure remember_refusal(const std::string& file, const std::vector<RefusalRecord>& records) {
   std::string why_not;
-  if (platform::replace_file(file, format_refusal_file(record), why_not)) return std::nullopt;
+  if (platform::replace_file(file, format_refusal_file(records), why_not)) return std::nullopt;
   return " - the refusal could not be recorded in " + folder_of(file) + " (" + why_not +
          "): the next run logs on again, and SAP may lock the user";
 }
@@ -127,7 +137,7 @@ struct RefusalGuard::Held {
 
 RefusalGuard::RefusalGuard(bool enabled, const std::string& profile_path, const LogonPlan& plan,
                            WaitBudget& waits)
-    : enabled_(enabled),
+    : enabled_(enabled && !plan.failure),
       profile_path_(profile_path),
       file_(refusal_file_path(profile_path)),
       plan_(plan),
@@ -140,15 +150,15 @@ Failure RefusalGuard::stop_before_logon() {
   if (!enabled_) return std::nullopt;
   auto held = std::make_unique<Held>();
   const std::string lock_file = refusal_lock_path(profile_path_);
-  const std::string held_message =
-      "Error 1083: Another logon with Profile " + plan_.profile_name + " held " + lock_file +
-      " past the run's wait for locks (" + std::to_string(waits_.total().count() / 1000) +
-      " s in all); no logon, so that SAP does not lock the user...";
+  const std::string held_message = "Error 1083: Another logon with Profile " + plan_.profile_name +
+                                   " held " + lock_file + " past the run's wait for locks (" +
+                                   std::to_string(waits_.total().count() / 1000) +
+                                   " s in all); no logon, so that SAP does not lock the user...";
   if (!held->turn.take(target_, plan_.password, waits_)) return held_message;
   // A refusal met earlier in this process stops the logon, recorded or not.
   if (std::optional<RememberedRefusal> before = held->turn.refused_before()) {
-    return refusal_stop_message({Remembered::kThisLogon, before->record}, before->file,
-                                plan_.password);
+    return refusal_stop_message({Remembered::kThisLogon, before->record, {}}, before->file,
+                                plan_.password, refusal_remedy(plan_));
   }
   std::string reason;
   switch (held->lock.acquire(lock_file, waits_, reason)) {
@@ -170,7 +180,7 @@ Failure RefusalGuard::stop_before_logon() {
   }
   lookup_ = look_up_refusal(file_, target_, plan_.password);
   if (lookup_.what == Remembered::kThisLogon || lookup_.what == Remembered::kUnreadable) {
-    return refusal_stop_message(lookup_, file_, plan_.password);
+    return refusal_stop_message(lookup_, file_, plan_.password, refusal_remedy(plan_));
   }
   held_ = std::move(held);
   watching_ = true;
@@ -184,7 +194,17 @@ Failure RefusalGuard::after_logon(const SapSession& session) {
   platform::FileWriteHold hold;
   if (session.is_open()) {
     held_->turn.accepted();
-    if (lookup_.what == Remembered::kOtherLogon) platform::remove_file(file_);
+    if (lookup_.what == Remembered::kOtherLogon) {
+      std::vector<RefusalRecord> others = without_user(lookup_.records, target_.user);
+      std::string why_not;
+      // A rewrite that fails leaves a record of other credentials, which
+      // stops no logon.
+      if (others.empty()) {
+        platform::remove_file(file_);
+      } else {
+        platform::replace_file(file_, format_refusal_file(others), why_not);
+      }
+    }
     return std::nullopt;
   }
   LogonFailure failure = session.logon_failure();
@@ -193,7 +213,7 @@ Failure RefusalGuard::after_logon(const SapSession& session) {
       make_refusal_record(target_, plan_.password, failure.text, platform::local_date_time_text(),
                           random_salt(kRefusalSaltSize), kRefusalDigestIterations);
   held_->turn.refused({record, file_});
-  return remember_refusal(file_, record);
+  return remember_refusal(file_, with_refusal(lookup_.records, record));
 }
 
 }  // namespace kestrovan

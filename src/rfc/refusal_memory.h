@@ -5,25 +5,31 @@
 // would lock the monitoring user within minutes. So after a logon that SAP
 // refused for its credentials (not one that failed in the network or the
 // system), a record beside the profile (profiles/refusal_record.h) keeps the
-// logon plan's target, when and why, and a digest of the password. While the
-// plan has the same credentials for the same target, a run does not log on;
-// a changed password, user, client or target logs on at once, and a
-// successful logon deletes the record. A file that is there but cannot be
-// read stops the logon too: the sensor cannot tell whose refusal it records.
+// logon plan's target, when and why, and a digest of the password: one
+// record for each user of the profile. While the plan has the same
+// credentials for the same target, a run does not log on; a changed
+// password, user, client or target logs on at once, and a successful logon
+// deletes its user's record (the file with the last one). A refusal replaces
+// its user's record and leaves the others. A file that is there but cannot
+// be read stops the logon too: the sensor cannot tell whose refusal it
+// records.
 //
-// The digest covers the password alone. The profile's stored form of the
-// password can be turned back anyway, so the record makes the password no
-// easier to recover than the profile does.
+// The digest covers the password alone, the profile's or PRTG's
+// (profiles/prtg_credentials.h). The profile's stored form of the password
+// can be turned back anyway, so the record makes the password no easier to
+// recover than the profile does. A plan that fails before its logon
+// (LogonPlan::failure) is no logon: the memory leaves it alone.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/failure.h"
-#include "profiles/refusal_record.h"
 #include "common/wait_budget.h"
+#include "profiles/refusal_record.h"
 #include "rfc/logon_plan.h"
 #include "rfc/sap_session.h"
 
@@ -42,30 +48,43 @@ bool same_credentials(const RefusalRecord& record, const LogonTarget& target,
 
 enum class Remembered {
   kNothing,     // no file
-  kOtherLogon,  // a refusal of other credentials or another target
+  kOtherUsers,  // refusals of other users only
+  kOtherLogon,  // a refusal of this user with other credentials or for another target
   kThisLogon,   // a refusal of these very credentials for this target
-  kUnreadable,  // something is there that cannot be read as a record
+  kUnreadable,  // something is there that cannot be read as records
 };
 
 struct RefusalLookup {
   Remembered what = Remembered::kNothing;
-  RefusalRecord record;  // for kOtherLogon and kThisLogon
+  RefusalRecord record;                // this user's, for kOtherLogon and kThisLogon
+  std::vector<RefusalRecord> records;  // every record of the file
 };
 
-// Reads the refusal file `file`; writes nothing.
+// Reads the refusal file `file`; writes nothing. Only the record of the
+// target's user is compared with the password.
 RefusalLookup look_up_refusal(const std::string& file, const LogonTarget& target,
                               std::string_view password);
+
+// What a run that does not log on again is told to do: the default for a
+// profile's credentials, kCorrectInPrtg for PRTG's.
+inline constexpr std::string_view kCorrectTheProfile = "correct the profile";
+inline constexpr std::string_view kCorrectInPrtg = "correct the password in PRTG";
 
 // The message of a run that does not log on (kThisLogon, kUnreadable); a
 // reason that holds `password` is withheld.
 std::string refusal_stop_message(const RefusalLookup& lookup, const std::string& file,
-                                 std::string_view password = {});
+                                 std::string_view password = {},
+                                 std::string_view remedy = kCorrectTheProfile);
 
-// Writes the record of a refusal that just happened to `file`. The note
-// for the document when it cannot be written (a profile folder the sensor
-// may not write): " - the refusal could not be recorded in FOLDER (why):
-// the next run logs on again, and SAP may lock the user".
-Failure remember_refusal(const std::string& file, const RefusalRecord& record);
+// The remedy of refusal_stop_message for the credentials of `plan`.
+std::string_view refusal_remedy(const LogonPlan& plan);
+
+// Writes `records` (at least one) to `file`, the record of a refusal that
+// just happened among them. The note for the document when it cannot be
+// written (a profile folder the sensor may not write): " - the refusal could
+// not be recorded in FOLDER (why): the next run logs on again, and SAP may
+// lock the user".
+Failure remember_refusal(const std::string& file, const std::vector<RefusalRecord>& records);
 
 // The lock file that sensor processes take around "is there a refusal? log
 // on; record it" for one profile: beside its record, the sensor's own
@@ -96,7 +115,8 @@ std::string refusal_folder_fault(const std::string& profile_path);
 // this one's refusal is recorded; both waits draw on the run's `waits`. The
 // record is written whole before an ending of the process may cut it
 // (platform/file_write_hold.h). The plan must outlive the guard. Disabled
-// (RetryRefusedLogon=yes), it neither waits, reads nor writes anything.
+// (RetryRefusedLogon=yes), or for a plan that fails before its logon, it
+// neither waits, reads nor writes anything.
 class RefusalGuard {
  public:
   RefusalGuard(bool enabled, const std::string& profile_path, const LogonPlan& plan,
@@ -112,10 +132,10 @@ class RefusalGuard {
   // file that cannot be used (Error 1084). Otherwise starts watching the
   // logon that follows.
   Failure stop_before_logon();
-  // A refusal of the credentials is remembered, a success forgets an older
-  // refusal of other credentials; any other failure changes nothing. The
-  // note, when a refusal could not be recorded: a later run will log on
-  // again.
+  // A refusal of the credentials is remembered in place of its user's
+  // record, a success forgets its user's older refusal of other
+  // credentials; any other failure changes nothing. The note, when a refusal
+  // could not be recorded: a later run will log on again.
   Failure after_logon(const SapSession& session);
 
  private:

@@ -104,8 +104,8 @@ TEST(RefusalMemory, ALibraryTextThatHoldsThePasswordIsWithheld) {
   std::string edited = format_refusal_file(refused);
   edited.replace(edited.find("Reason="), 7, "Reason=" + std::string(7000, 'y'));
   ASSERT_TRUE(parse_refusal_file(edited));
-  EXPECT_EQ(parse_refusal_file(edited)->reason.size(), kRefusalReasonLimit);
-  EXPECT_EQ(refusal_stop_message({Remembered::kThisLogon, refused}, "F", "refused")
+  EXPECT_EQ(parse_refusal_file(edited)->front().reason.size(), kRefusalReasonLimit);
+  EXPECT_EQ(refusal_stop_message({Remembered::kThisLogon, refused, {}}, "F", "refused")
                 .find("refused " + std::string(10, 'x')),
             std::string::npos);
 }
@@ -146,9 +146,10 @@ class RefusalFiles : public TestDirectory {
   // the document would say of a refusal that was not recorded.
   Failure logon_in_this_process(ConnectionParameters p, bool enabled = true,
                                 const std::string& options = "", bool* opened = nullptr,
-                                const std::string& profile = "PRD.P00", Failure* note = nullptr) {
+                                const std::string& profile = "PRD.P00", Failure* note = nullptr,
+                                const PrtgCredentials& credentials = {}) {
     RunOptions run_options = parse_run_options(options);
-    LogonPlan plan = plan_logon(p, run_options, "PRD.P00");
+    LogonPlan plan = plan_logon(p, run_options, "PRD.P00", credentials);
     RefusalGuard guard(enabled, profile, plan, waits);
     if (Failure stop = guard.stop_before_logon()) return stop;
     std::unique_ptr<RfcLibrary> library = bound_rfc_library();
@@ -180,8 +181,10 @@ TEST_F(RefusalFiles, RefusalRememberedUntilTheCredentialsChange) {
   ASSERT_TRUE(exists("PRD.P00.refused"));
   std::string file = read("PRD.P00.refused");
   EXPECT_EQ(file.find("Falsch11"), std::string::npos);
-  auto refused = parse_refusal_file(file);
-  ASSERT_TRUE(refused);
+  auto records = parse_refusal_file(file);
+  ASSERT_TRUE(records);
+  ASSERT_EQ(records->size(), 1u);
+  const RefusalRecord* refused = &records->front();
   EXPECT_EQ(refused->iterations, kRefusalDigestIterations);
   EXPECT_EQ(refused->salt.size(), kRefusalSaltSize);
   EXPECT_NE(refused->reason.find("Name or password is incorrect"), std::string::npos);
@@ -256,6 +259,80 @@ TEST_F(RefusalFiles, DisabledNeitherReadsNorWrites) {
   EXPECT_FALSE(logon(parameters, false, "", &opened));
   EXPECT_TRUE(opened);
   EXPECT_EQ(read("PRD.P00.refused"), "garbage\n");
+}
+
+// PRTG's credentials, as a run takes them from its environment.
+PrtgCredentials from_prtg(const std::string& user, const std::string& password) {
+  return take_prtg_credentials(CredentialSource::kPrtgWindows,
+                               [&](const std::string& name) -> std::optional<std::string> {
+                                 return name == "prtg_windowsuser" ? user : password;
+                               });
+}
+
+// One profile for two users, one of them through PRTG's credentials: each
+// user's refusal has a record of its own, keyed on its password wherever it
+// came from, and a success of one user never forgets the other's.
+TEST_F(RefusalFiles, EachUserHasARecordOfItsOwn) {
+  ConnectionParameters no_user = parameters;
+  no_user.user.clear();
+  auto as_prtg = [&](const std::string& password, bool* opened = nullptr) {
+    forget_logon_turns();
+    return logon_in_this_process(no_user, true, "", opened, "PRD.P00", nullptr,
+                                 from_prtg("monitor", password));
+  };
+  ConnectionParameters other = with_password("Geheim99");
+  other.user = "OTHER";
+
+  EXPECT_FALSE(as_prtg("Falsch11"));
+  EXPECT_FALSE(logon(other));
+  const std::string both = read("PRD.P00.refused");
+  auto records = parse_refusal_file(both);
+  ASSERT_TRUE(records);
+  ASSERT_EQ(records->size(), 2u);
+  EXPECT_EQ((*records)[0].user, "MONITOR");
+  EXPECT_EQ((*records)[1].user, "OTHER");
+  EXPECT_EQ(both.find("Falsch11"), std::string::npos);
+  EXPECT_EQ(both.find("Geheim99"), std::string::npos);
+
+  // The same password from PRTG again: not tried, and the remedy is PRTG's.
+  Failure stop = as_prtg("Falsch11");
+  ASSERT_TRUE(stop);
+  EXPECT_NE(stop->find("; not retried, so that SAP does not lock the user: correct the password "
+                       "in PRTG, or delete PRD.P00.refused"),
+            std::string::npos)
+      << *stop;
+  EXPECT_EQ(read("PRD.P00.refused"), both);
+
+  // PRTG's corrected password logs on and forgets MONITOR's refusal alone.
+  bool opened = false;
+  EXPECT_FALSE(as_prtg("Geheim99", &opened));
+  EXPECT_TRUE(opened);
+  records = parse_refusal_file(read("PRD.P00.refused"));
+  ASSERT_TRUE(records);
+  ASSERT_EQ(records->size(), 1u);
+  EXPECT_EQ(records->front().user, "OTHER");
+  EXPECT_EQ(read("PRD.P00.refused"), format_refusal_file((*parse_refusal_file(both))[1]));
+  stop = logon(other);
+  ASSERT_TRUE(stop);
+  EXPECT_NE(stop->find("correct the profile, or delete PRD.P00.refused"), std::string::npos);
+
+  // A success of a user without a record leaves the file as it is.
+  const std::string left = read("PRD.P00.refused");
+  EXPECT_FALSE(as_prtg("Geheim99", &opened));
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(read("PRD.P00.refused"), left);
+}
+
+// A plan that fails before its logon (here: PRTG's password is missing) is no
+// logon: the memory takes no lock and reads nothing, whatever is recorded.
+TEST_F(RefusalFiles, APlanThatFailsIsLeftAlone) {
+  write("PRD.P00.refused", "garbage\n");
+  const LogonPlan plan =
+      plan_logon(parameters, parse_run_options(""), "PRD.P00", from_prtg("monitor", ""));
+  ASSERT_TRUE(plan.failure);
+  RefusalGuard guard(true, "PRD.P00", plan, waits);
+  EXPECT_FALSE(guard.stop_before_logon());
+  EXPECT_FALSE(exists("PRD.P00.refused.lck"));
 }
 
 // A profile folder the sensor may not write to: the run goes on as before.

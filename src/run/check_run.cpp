@@ -44,6 +44,12 @@ Failure show_settings(CheckReport& report, Settings& settings) {
   report.line("Settings file", platform::can_open(file) ? file : "none (" + file + ")");
   if (Failure error = read_settings(settings)) return error;
   report.line("Host kind", display_name(settings.host));
+  if (settings.credentials != CredentialSource::kProfile) {
+    const CredentialVariables variables = credential_variables(settings.credentials);
+    report.line("Credentials", std::string(credential_source_name(settings.credentials)) +
+                                   ": user and password from PRTG (" + std::string(variables.user) +
+                                   ", " + std::string(variables.password) + ")");
+  }
   unsigned ignored = 0;
   for (const auto& [label, value] : settings_check_lines(file, ignored)) report.line(label, value);
   if (ignored > 0) report.caveat("without the ignored lines of " + std::string(kSettingsFileName));
@@ -111,6 +117,8 @@ int run_check(const std::vector<std::string>& arguments) {
   }
   Settings settings;
   if (Failure error = show_settings(report, settings)) return report.verdict(*error);
+  // Taken as a run takes them: once, before the library loads.
+  state.credentials = take_prtg_credentials(settings.credentials);
   state.document.host = settings.host;
   state.retry_refused_logon = settings.retry_refused_logon;
   state.parallel = settings.parallel;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/text.h"
 #include "platform/platform.h"
 #include "profiles/global_listing.h"
 #include "profiles/listing_review.h"
@@ -16,11 +17,41 @@ namespace {
 
 constexpr std::string_view kLandscapeFile = "SapSim.ini";
 
-// Every field but the password, which has a line of its own.
-void show_profile_fields(CheckReport& report, const ConnectionParameters& p) {
+// Every field but the password, which has a line of its own. With
+// credentials from PRTG the user is PRTG's, with the variable it came from.
+void show_profile_fields(CheckReport& report, const ConnectionParameters& p,
+                         const PrtgCredentials& credentials) {
   for (const ProfileField& field : kProfileFields) {
-    if (field.member != &ConnectionParameters::password)
+    if (field.member == &ConnectionParameters::password) continue;
+    if (field.member != &ConnectionParameters::user || credentials.from_profile()) {
       report.line(field_name(field), p.*field.member);
+      continue;
+    }
+    const std::string variable(credential_variables(credentials.source).user);
+    if (credentials.user_state != VariableState::kSet || credentials.failure) {
+      report.line(field_name(field), variable + ": " + variable_state_text(credentials.user_state));
+      continue;
+    }
+    const std::string profile_user(trim_trailing_blanks(p.user));
+    report.line(field_name(field),
+                credentials.user + " (" + variable +
+                    (profile_user.empty() || profile_user == credentials.user
+                         ? ")"
+                         : "; the profile's User line says " + profile_user + ")"));
+  }
+}
+
+// Where PRTG's password comes from, never anything of its value, not even
+// its length; a Password line of the profile is not used.
+void show_prtg_password(CheckReport& report, const PrtgCredentials& credentials,
+                        bool unused_password) {
+  const CredentialVariables variables = credential_variables(credentials.source);
+  report.line("Password", std::string(variables.password) + ": " +
+                              variable_state_text(credentials.password_state));
+  if (unused_password) {
+    report.line(
+        "Profile password",
+        "not used (Credentials=" + std::string(credential_source_name(credentials.source)) + ")");
   }
 }
 
@@ -42,7 +73,8 @@ void show_plan(CheckReport& report, const LogonPlan& plan, const PlanReview& rev
 // message of a run that would stop.
 Failure show_refusal(CheckReport& report, bool retry, const std::string& profile_path,
                      const LogonPlan& plan) {
-  if (retry) return std::nullopt;
+  // A plan that fails before its logon leaves the memory alone.
+  if (retry || plan.failure) return std::nullopt;
   std::string file = refusal_file_path(profile_path);
   const std::string folder_fault = refusal_folder_fault(profile_path);
   if (!folder_fault.empty()) {
@@ -56,10 +88,20 @@ Failure show_refusal(CheckReport& report, bool retry, const std::string& profile
   switch (lookup.what) {
     case Remembered::kNothing:
       return std::nullopt;
+    case Remembered::kOtherUsers: {
+      std::string users;
+      for (const RefusalRecord& record : lookup.records)
+        users += (users.empty() ? "" : ", ") + record.user;
+      report.line("Refused logon", file + ": refusals of other users only (" + users +
+                                       "); a run logs on and keeps them");
+      return std::nullopt;
+    }
     case Remembered::kOtherLogon:
-      report.line("Refused logon", file + ": refused at " + lookup.record.refused_at +
-                                       " for other credentials or another target; a run logs on "
-                                       "and deletes the file when SAP accepts the logon");
+      report.line("Refused logon",
+                  file + ": refused at " + lookup.record.refused_at +
+                      " for other credentials or another target; a run logs on and deletes " +
+                      (lookup.records.size() == 1 ? "the file" : "this user's record") +
+                      " when SAP accepts the logon");
       return std::nullopt;
     case Remembered::kThisLogon:
       report.line("Refused logon",
@@ -69,7 +111,7 @@ Failure show_refusal(CheckReport& report, bool retry, const std::string& profile
       report.line("Refused logon", file + ": cannot be read");
       break;
   }
-  return refusal_stop_message(lookup, file, plan.password);
+  return refusal_stop_message(lookup, file, plan.password, refusal_remedy(plan));
 }
 
 // Whether the built-in library finds its systems; a line saying so.
@@ -90,7 +132,10 @@ bool show_landscape(CheckReport& report, const RfcLibrary& library) {
 bool show_listed_system(CheckReport& report, const RunState& state, const std::string& name) {
   const std::string path = state.location.profile_directory + name;
   SystemProfile profile;
-  if (!name.empty()) profile = read_system_profile(path, name, kGlobalRunLineLimit);
+  if (!name.empty()) {
+    profile =
+        read_system_profile(path, name, kGlobalRunLineLimit, state.credentials.from_profile());
+  }
   if (name.empty() || profile.state == SystemProfile::State::kMissing) {
     report.line("System", name + ": no profile file (counted, not checked)");
     return false;
@@ -100,7 +145,8 @@ bool show_listed_system(CheckReport& report, const RunState& state, const std::s
                                             profile.parameters.hostname
                                       : ": invalid profile, no logon (Rfc Failure)"));
   if (!valid) return false;
-  const LogonPlan plan = plan_logon(profile.parameters, state.startup.options, name);
+  const LogonPlan plan =
+      plan_logon(profile.parameters, state.startup.options, name, state.credentials);
   if (show_refusal(report, state.retry_refused_logon, path, plan)) {
     report.line("Refused logon", name + ": not logged on, counts as Rfc Failure");
     return false;
@@ -117,14 +163,23 @@ bool show_listed_system(CheckReport& report, const RunState& state, const std::s
 
 int check_profile(CheckReport& report, RunState& state) {
   const std::string& name = state.location.profile_name;
-  SystemProfile profile = read_system_profile(state.location.path(), name, kSingleRunLineLimit);
+  const PrtgCredentials& credentials = state.credentials;
+  SystemProfile profile = read_system_profile(state.location.path(), name, kSingleRunLineLimit,
+                                              credentials.from_profile());
   if (profile.state == SystemProfile::State::kMissing ||
       profile.state == SystemProfile::State::kTooLarge)
     return report.verdict(profile.message);
-  show_profile_fields(report, profile.parameters);
+  show_profile_fields(report, profile.parameters, credentials);
   std::vector<std::string> notes;
   if (std::FILE* again = platform::open_for_reading(state.location.path()))
     notes = profile_value_notes(again, kSingleRunLineLimit);
+  // Notes on the profile's user and password matter only where the logon
+  // takes them.
+  if (!credentials.from_profile()) {
+    std::erase_if(notes, [](const std::string& note) {
+      return note.rfind("User ", 0) == 0 || note.rfind("Password", 0) == 0;
+    });
+  }
   const bool bad_password = profile.state == SystemProfile::State::kBadPassword;
   for (const std::string& note : notes) {
     // A bad password stops the run before the other fields matter.
@@ -134,10 +189,14 @@ int check_profile(CheckReport& report, RunState& state) {
     report.line("Password", profile.message);
     return report.verdict(profile.message);
   }
-  report.line("Password", profile.parameters.password.empty() ? "missing" : "stored form valid");
+  if (credentials.from_profile()) {
+    report.line("Password", profile.parameters.password.empty() ? "missing" : "stored form valid");
+  } else {
+    show_prtg_password(report, credentials, profile.unused_password);
+  }
   if (profile.state == SystemProfile::State::kIncomplete) return report.verdict(profile.message);
 
-  const LogonPlan plan = plan_logon(profile.parameters, state.startup.options, name);
+  const LogonPlan plan = plan_logon(profile.parameters, state.startup.options, name, credentials);
   const PlanReview review = state.library->review(plan);
   show_plan(report, plan, review);
   const bool landscape = show_landscape(report, *state.library);

@@ -53,6 +53,7 @@ struct TurnContext {
   RfcLibrary& library;
   bool retry_refused_logon;
   WaitBudget& waits;
+  const PrtgCredentials& credentials;  // the same for every system
 };
 
 // What one system's check found out.
@@ -93,7 +94,8 @@ TurnResult take_turn(const TurnContext& context, const std::string& name) {
   TurnResult result;
   if (name.empty()) return result;
   const std::string path = context.profile_directory + name;
-  SystemProfile profile = read_system_profile(path, name, kGlobalRunLineLimit);
+  SystemProfile profile =
+      read_system_profile(path, name, kGlobalRunLineLimit, context.credentials.from_profile());
   if (profile.state == SystemProfile::State::kMissing) return result;
   // A fault of the profile only counts: the system fails without a logon.
   if (options.progress)
@@ -106,7 +108,7 @@ TurnResult take_turn(const TurnContext& context, const std::string& name) {
     result.reason = error_number(profile.message, "Rfc Failure");
     return result;
   }
-  const LogonPlan plan = plan_logon(profile.parameters, options, name);
+  const LogonPlan plan = plan_logon(profile.parameters, options, name, context.credentials);
   // Nor are credentials that SAP refused before.
   RefusalGuard refusals(!context.retry_refused_logon, path, plan, context.waits);
   if (Failure stop = refusals.stop_before_logon()) {
@@ -227,8 +229,9 @@ int run_global_listing(RunState& state) {
   while (has_more_profiles(listing)) names.push_back(take_profile_name(listing));
   ListingSummary counters;
   counters.item = listing.item;
-  TurnContext context{startup.options, state.location.profile_directory, *state.library,
-                      state.retry_refused_logon, *state.waits};
+  TurnContext context{startup.options, state.location.profile_directory,
+                      *state.library,  state.retry_refused_logon,
+                      *state.waits,    state.credentials};
   if (auto exit_code = take_turns(state, context, names, counters)) return *exit_code;
 
   write_summary_document(state.document, startup.options, counters);

@@ -10,6 +10,7 @@
 #include "profiles/connection_parameters.h"
 #include "profiles/global_listing.h"
 #include "profiles/location.h"
+#include "profiles/prtg_credentials.h"
 #include "rfc/sap_session.h"
 #include "run/run_ending.h"
 #include "run/startup.h"
@@ -28,6 +29,9 @@ struct RunState {
   std::unique_ptr<RfcLibrary> library;  // the bound RFC library, for the run's sessions
   unsigned parallel = 1;                // systems of a global run in their turn at once
   bool retry_refused_logon = false;     // log on even with credentials SAP refused
+  // User and password for every logon of the run when they come from PRTG,
+  // taken from the environment once at the start.
+  PrtgCredentials credentials;
   // The run's one wait budget (common/wait_budget.h), shared by its turns.
   std::unique_ptr<WaitBudget> waits = std::make_unique<WaitBudget>(kRunWaitForLocks);
 };

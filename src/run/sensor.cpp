@@ -95,6 +95,9 @@ int run_sensor(const std::vector<std::string>& arguments) {
   open_trace_streams(startup.options);
   Settings settings;
   if (auto error = read_settings(settings)) return end_with_error(state, *error);
+  // Before any thread starts or library loads: the variables are taken from
+  // the environment once, and no library sees them there.
+  state.credentials = take_prtg_credentials(settings.credentials);
   if (Failure error = apply_settings(settings, started, state))
     return end_with_error(state, *error);
   if (auto error = locate_profile(startup.profile_argument, startup.options,

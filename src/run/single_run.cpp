@@ -54,11 +54,12 @@ int finish(RunState& state, const SystemCheck& check) {
 int run_single_profile(RunState& state) {
   const RunOptions& options = state.startup.options;
   const std::string& name = state.location.profile_name;
-  SystemProfile profile = read_system_profile(state.location.path(), name, kSingleRunLineLimit);
+  SystemProfile profile = read_system_profile(state.location.path(), name, kSingleRunLineLimit,
+                                              state.credentials.from_profile());
   if (profile.state != SystemProfile::State::kValid) return end_with_error(state, profile.message);
   state.parameters = std::move(profile.parameters);
   name_time_limit_subject(state.parameters.destination);
-  const LogonPlan plan = plan_logon(state.parameters, options, name);
+  const LogonPlan plan = plan_logon(state.parameters, options, name, state.credentials);
   // Credentials SAP refused before are not tried again: repeated failed
   // logons would lock the user.
   RefusalGuard refusals(!state.retry_refused_logon, state.location.path(), plan, *state.waits);

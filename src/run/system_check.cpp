@@ -44,18 +44,26 @@ bool log_on(RfcLibrary& library, const LogonPlan& plan, const Announce& announce
 }  // namespace
 
 SystemProfile read_system_profile(const std::string& path, const std::string& name,
-                                  std::size_t line_limit) {
+                                  std::size_t line_limit, bool credentials_in_profile) {
   SystemProfile profile;
   std::FILE* file = platform::open_for_reading(path);
   if (!file) {
     profile.state = SystemProfile::State::kMissing;
     profile.message = profile_missing_message(name);
-  } else if (std::optional<ProfileFault> fault =
-                 read_profile(file, name, line_limit, profile.parameters)) {
+    return profile;
+  }
+  std::optional<ProfileFault> fault = read_profile(file, name, line_limit, profile.parameters);
+  if (!credentials_in_profile) {
+    profile.unused_password = (fault && !fault->too_large) || !profile.parameters.password.empty();
+    profile.parameters.password.clear();
+    // Every line was read: only a file beyond its limit stays a fault.
+    if (fault && !fault->too_large) fault.reset();
+  }
+  if (fault) {
     profile.state =
         fault->too_large ? SystemProfile::State::kTooLarge : SystemProfile::State::kBadPassword;
     profile.message = fault->message;
-  } else if (Failure incomplete = check_profile(profile.parameters, name)) {
+  } else if (Failure incomplete = check_profile(profile.parameters, name, credentials_in_profile)) {
     profile.state = SystemProfile::State::kIncomplete;
     profile.message = *incomplete;
   }

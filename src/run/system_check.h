@@ -44,11 +44,17 @@ struct SystemProfile {
   State state = State::kValid;
   std::string message;  // empty for kValid
   ConnectionParameters parameters;
+  // User and password from PRTG: the profile has a Password line, which is
+  // not used.
+  bool unused_password = false;
 };
 
 // Reads the profile at `path` (`name` in its messages) and checks it.
+// Without `credentials_in_profile` (user and password come from PRTG) its
+// Password line is not used: a bad stored form is no fault, the password is
+// dropped, and neither user nor password is needed.
 SystemProfile read_system_profile(const std::string& path, const std::string& name,
-                                  std::size_t line_limit);
+                                  std::size_t line_limit, bool credentials_in_profile = true);
 
 // How a logon through the per-destination file is announced as progress
 // ("* SapRfc.Ini.......: BIN<" and a line end); null: not at all, so that

@@ -88,6 +88,8 @@ std::string usage_text() {
          "  Parallel=8              1 to 32 systems of a global run at once\n"
          "  RetryRefusedLogon=yes   log on again with credentials SAP refused\n"
          "  PrtgChannelExtras=1     EXEXML: units, limits, a global run's channels\n"
+         "  Credentials=prtg-linux  SAP user and password from PRTG's device (or\n"
+         "                          prtg-windows); none: the profile's\n"
          "\n"
          "Exit codes: 0 done, 2 failure reported in the document, 1 fatal RFC\n"
          "error.\n"

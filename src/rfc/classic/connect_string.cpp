@@ -18,19 +18,25 @@ bool fits_connect_string(std::string_view value) {
 }
 
 Failure connect_string_fault(const LogonPlan& plan) {
-  const std::pair<const char*, const std::string*> fields[] = {{"CLIENT", &plan.client},
-                                                               {"USER", &plan.user},
-                                                               {"PASSWD", &plan.password},
-                                                               {"DEST", &plan.destination}};
+  struct Field {
+    const char* name;
+    const std::string* value;
+    std::string_view variable;  // empty: from the profile
+  };
+  const Field fields[] = {{"CLIENT", &plan.client, {}},
+                          {"USER", &plan.user, plan_user_variable(plan)},
+                          {"PASSWD", &plan.password, plan_password_variable(plan)},
+                          {"DEST", &plan.destination, {}}};
   const std::string& ini = plan.file.name;
-  for (const auto& [field, value] : fields) {
-    if (fits_connect_string(*value)) continue;
-    const std::string remedy = std::string(field) == "PASSWD"
+  for (const Field& field : fields) {
+    if (fits_connect_string(*field.value)) continue;
+    const std::string remedy = std::string(field.name) == "PASSWD"
                                    ? "choose another password, or remove or rename " + ini
                                    : "remove or rename " + ini;
-    return "Error 1062: Logon through " + ini + " refused: " + field + " in Profile " +
-           plan.profile_name + " holds a blank, '=', a quote or a control character; " + remedy +
-           "...";
+    const std::string origin = field.variable.empty() ? " in Profile " + plan.profile_name
+                                                      : " from " + std::string(field.variable);
+    return "Error 1062: Logon through " + ini + " refused: " + field.name + origin +
+           " holds a blank, '=', a quote or a control character; " + remedy + "...";
   }
   return std::nullopt;
 }

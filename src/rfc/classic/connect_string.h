@@ -6,7 +6,8 @@
 // single or double quote or a control character would reach the library cut
 // or as another field (a password "x USER=y" changes the user), so such a
 // value is refused before any logon, with a message that names the field and
-// the profile but never the value.
+// the profile (or the variable of PRTG's environment it came from) but never
+// the value.
 #pragma once
 
 #include <string>
@@ -23,8 +24,8 @@ std::string make_connect_string(const LogonPlan& plan);
 bool fits_connect_string(std::string_view value);
 
 // Error 1062 for the first of CLIENT, USER, PASSWD and DEST that does not
-// fit, naming the field, the plan's profile and its per-destination file;
-// nothing when all fit.
+// fit, naming the field, the plan's profile (or the variable the value came
+// from) and its per-destination file; nothing when all fit.
 Failure connect_string_fault(const LogonPlan& plan);
 
 }  // namespace kestrovan

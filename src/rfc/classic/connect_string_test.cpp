@@ -61,5 +61,32 @@ TEST(ConnectString, ValuesItCannotCarry) {
   }
 }
 
+// User and password from PRTG: the message names the variable instead of
+// the profile.
+TEST(ConnectString, ValuesFromPrtgNameTheirVariable) {
+  struct Row {
+    CredentialSource source;
+    std::string LogonPlan::*field;
+    const char* named;
+  };
+  const Row rows[] = {
+      {CredentialSource::kPrtgWindows, &LogonPlan::password, "PASSWD from prtg_windowspassword"},
+      {CredentialSource::kPrtgLinux, &LogonPlan::password, "PASSWD from prtg_linuxpassword"},
+      {CredentialSource::kPrtgWindows, &LogonPlan::user, "USER from prtg_windowsuser"},
+      {CredentialSource::kPrtgWindows, &LogonPlan::client, "CLIENT in Profile PRD.P00"},
+  };
+  for (const Row& row : rows) {
+    LogonPlan p = plan();
+    p.credentials = row.source;
+    p.*row.field = "a b";
+    EXPECT_EQ(connect_string_fault(p).value_or("").rfind(
+                  "Error 1062: Logon through SapRfc.BIN refused: " + std::string(row.named) +
+                      " holds a blank, '=', a quote or a control character; ",
+                  0),
+              0u)
+        << connect_string_fault(p).value_or("");
+  }
+}
+
 }  // namespace
 }  // namespace kestrovan

@@ -62,6 +62,10 @@ bool is_help_request(std::string_view argument) {
 }
 
 std::string usage_text() {
+  // Appended, not concatenated: g++ 12 warns falsely (-Wrestrict) on
+  // "HostKind=" + std::string(...) here.
+  std::string host_kind_setting = "HostKind=";
+  host_kind_setting.append(kHostKinds[0].name);
   return std::string(kProgramName) + " " + std::string(kVersionText) +
          " - SAP dictionary sensor for DB2 for IBM i\n"
          "\n"
@@ -80,7 +84,7 @@ std::string usage_text() {
          "--check       everything up to the logon, shown line by line; no logon\n"
          "\n"
          "Settings: Kestrovan.ini beside the program, one Name=Value a line:\n" +
-         setting_help("HostKind=" + std::string(kHostKinds[0].name), host_kind_choices()) +
+         setting_help(host_kind_setting, host_kind_choices()) +
          "  RfcLibrary=sapnwrfc.dll SAP's RFC library (NetWeaver or classic);\n"
          "                          none: SAP's library beside the program, else\n"
          "                          the built-in one; built-in: the built-in one\n"

@@ -27,7 +27,8 @@ TEST(SecretText, ThePasswordAsAWordInAnyLetterCase) {
       {"", "Geheim99", false},
   };
   for (const Row& row : rows)
-    EXPECT_EQ(holds_password(row.text, row.password), row.holds) << row.text << " / " << row.password;
+    EXPECT_EQ(holds_password(row.text, row.password), row.holds)
+        << row.text << " / " << row.password;
 }
 
 TEST(SecretText, WithheldWholeWithTheStandIn) {

@@ -128,8 +128,8 @@ std::string why_no_new_file_in(const std::string& folder) {
   DWORD privileges_size = sizeof privileges;
   DWORD granted = 0;
   BOOL allowed = FALSE;
-  const bool checked = AccessCheck(security, token, rights, &mapping, &privileges,
-                                   &privileges_size, &granted, &allowed);
+  const bool checked = AccessCheck(security, token, rights, &mapping, &privileges, &privileges_size,
+                                   &granted, &allowed);
   CloseHandle(token);
   if (!checked || allowed) return {};
   return "this account may not create files there";

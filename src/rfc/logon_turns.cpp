@@ -31,8 +31,8 @@ Turns& turns() {
 }
 
 std::string key_of(const LogonTarget& target, std::string_view password) {
-  std::string joined = target.destination + '\n' + target.target + '\n' + target.client + '\n' +
-                       target.user + '\n';
+  std::string joined =
+      target.destination + '\n' + target.target + '\n' + target.client + '\n' + target.user + '\n';
   joined.append(password);
   const Sha256Digest digest = sha256(joined);
   return to_hex(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));

@@ -117,8 +117,8 @@ LogonFailure classify_netweaver_logon(const nwrfc::RFC_ERROR_INFO& error,
     failure.kind = LogonFailureKind::kOther;
   }
   const std::string message = text_of(error.message);
-  failure.text = logon_failure_text(
-      message.empty() ? withheld_if_secret(key, password) : withheld_if_secret(message, password, key));
+  failure.text = logon_failure_text(message.empty() ? withheld_if_secret(key, password)
+                                                    : withheld_if_secret(message, password, key));
   return failure;
 }
 

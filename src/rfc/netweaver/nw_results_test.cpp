@@ -17,8 +17,7 @@ void put(SAP_UC (&field)[N], std::u16string_view text) {
   std::copy_n(text.begin(), std::min(text.size(), N - 1), field);
 }
 
-RFC_ERROR_INFO error(RFC_RC code, std::u16string_view key = u"",
-                     std::u16string_view message = u"",
+RFC_ERROR_INFO error(RFC_RC code, std::u16string_view key = u"", std::u16string_view message = u"",
                      RFC_ERROR_GROUP group = ERROR_GROUP_OK) {
   RFC_ERROR_INFO info{};
   info.code = code;

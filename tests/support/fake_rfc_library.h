@@ -52,7 +52,7 @@ class FakeRfcLibrary : public RfcLibrary {
   }
 
   RfcLibraryIdentity identity() const override {
-    return {"fake", "/fake/library", "a fake library", "the fake's log"};
+    return {"fake", "/fake/library", "a fake library", "the fake's log", ""};
   }
   PlanReview review(const LogonPlan& plan) const override {
     record("review " + plan.destination);

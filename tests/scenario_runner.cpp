@@ -147,7 +147,7 @@ struct Line {
   int number;
 };
 
-struct FileSpec {
+struct ScenarioFile {
   std::string path;
   std::string content;
 };
@@ -156,7 +156,7 @@ struct Case {
   std::string name;
   std::string source;
   std::vector<std::string> arguments;
-  std::vector<FileSpec> files;
+  std::vector<ScenarioFile> files;
   std::vector<std::string> dirs;
   std::vector<std::string> fifos;
   std::vector<std::pair<std::string, std::string>> symlinks;
@@ -169,7 +169,7 @@ struct Case {
   std::string expected_stdout;
   int expected_exit = 0;
   bool has_exit = false;
-  std::vector<FileSpec> expected_files;
+  std::vector<ScenarioFile> expected_files;
   std::vector<std::string> absent_files;
   std::vector<std::string> expected_dirs;
   std::vector<std::string> unchanged_files;
@@ -984,7 +984,7 @@ struct Runner {
     for (const std::string& dir : c.dirs) fs::create_directories(place(dir));
     for (const std::string& fifo : c.fifos) mkfifo(place(fifo).c_str(), 0600);
     for (const auto& [link, target] : c.symlinks) fs::create_symlink(target, place(link));
-    for (const FileSpec& file : c.files) {
+    for (const ScenarioFile& file : c.files) {
       write_file(place(file.path), file.content);
       laid_out[file.path] = file.content;
     }
@@ -1050,7 +1050,7 @@ struct Runner {
     if (mode == "native" && !result.err.empty()) {
       failures.push_back({"standard error is not empty:\n" + show(result.err)});
     }
-    for (const FileSpec& file : c.expected_files) {
+    for (const ScenarioFile& file : c.expected_files) {
       fs::path path = place(file.path);
       if (!fs::exists(path)) {
         failures.push_back({"missing file " + file.path});
@@ -1095,7 +1095,7 @@ struct Runner {
         }
       }
     }
-    for (const FileSpec& file : c.files) {
+    for (const ScenarioFile& file : c.files) {
       if (file.path.rfind("C:/", 0) == 0) fs::remove(place(file.path));
     }
     for (const auto& library : c.libraries) {

@@ -10,7 +10,7 @@ namespace kestrovan::platform {
 namespace {
 
 using testing_support::ElfImageBuilder;
-using testing_support::ElfImageSpec;
+using testing_support::ElfImageShape;
 using Names = std::vector<std::string>;
 
 const Names kSapNeeds{"libsapucum.so", "libdl.so.2", "libstdc++.so.6", "libc.so.6"};

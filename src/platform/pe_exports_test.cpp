@@ -8,15 +8,15 @@ namespace kestrovan::platform {
 namespace {
 
 using testing_support::PeImageBuilder;
-using testing_support::PeImageSpec;
+using testing_support::PeImageShape;
 using Names = std::vector<std::string>;
 
-PeImageSpec library(bool sixty_four, Names exported) {
-  PeImageSpec spec;
-  spec.sixty_four = sixty_four;
-  spec.imported = {"KERNEL32.dll"};
-  spec.exported = std::move(exported);
-  return spec;
+PeImageShape library(bool sixty_four, Names exported) {
+  PeImageShape shape;
+  shape.sixty_four = sixty_four;
+  shape.imported = {"KERNEL32.dll"};
+  shape.exported = std::move(exported);
+  return shape;
 }
 
 TEST(PeExports, TellsTheApiOfALibraryOfEitherBitness) {

@@ -10,13 +10,13 @@ namespace kestrovan::platform {
 namespace {
 
 using testing_support::PeImageBuilder;
-using testing_support::PeImageSpec;
+using testing_support::PeImageShape;
 using Names = std::vector<std::string>;
 
 TEST(PeImports, ReadsBothDirectoriesOfEitherBitness) {
   struct Case {
     const char* what;
-    PeImageSpec spec;
+    PeImageShape shape;
     LibraryHeader header;
   };
   const Case cases[] = {
@@ -27,10 +27,10 @@ TEST(PeImports, ReadsBothDirectoriesOfEitherBitness) {
        LibraryHeader::k32Bit},
   };
   for (const Case& c : cases) {
-    PeImports imports = read_pe_imports(PeImageBuilder::build(c.spec));
+    PeImports imports = read_pe_imports(PeImageBuilder::build(c.shape));
     EXPECT_EQ(imports.header, c.header) << c.what;
-    EXPECT_EQ(imports.imported, c.spec.imported) << c.what;
-    EXPECT_EQ(imports.delay_loaded, c.spec.delay_loaded) << c.what;
+    EXPECT_EQ(imports.imported, c.shape.imported) << c.what;
+    EXPECT_EQ(imports.delay_loaded, c.shape.delay_loaded) << c.what;
     EXPECT_TRUE(imports.complete) << c.what;
   }
 }
@@ -93,12 +93,13 @@ TEST(PeImports, NamesThatAreNoPlainFileNamesAreLeftOut) {
 // when it lacks one; never a name it does not hold.
 TEST(PeImports, ACutImageGivesFewerNamesNeverOthers) {
   for (bool sixty_four : {true, false}) {
-    PeImageSpec spec{sixty_four, {"libsapucum.dll", "KERNEL32.dll"}, {"icuuc50.dll"}};
-    const std::string whole = PeImageBuilder::build(spec);
+    PeImageShape shape{sixty_four, {"libsapucum.dll", "KERNEL32.dll"}, {"icuuc50.dll"}};
+    const std::string whole = PeImageBuilder::build(shape);
     for (std::size_t size = 0; size < whole.size(); ++size) {
       PeImports imports = read_pe_imports(std::string_view(whole).substr(0, size));
       for (const std::string& name : imports.imported) {
-        EXPECT_NE(std::find(spec.imported.begin(), spec.imported.end(), name), spec.imported.end());
+        EXPECT_NE(std::find(shape.imported.begin(), shape.imported.end(), name),
+                  shape.imported.end());
       }
       for (const std::string& name : imports.delay_loaded) {
         EXPECT_EQ(name, "icuuc50.dll");
@@ -112,10 +113,10 @@ TEST(PeImports, ACutImageGivesFewerNamesNeverOthers) {
 }
 
 TEST(PeImports, DamagedHeadersAndDirectories) {
-  const PeImageSpec spec{true, {"a.dll"}, {"b.dll"}};
+  const PeImageShape shape{true, {"a.dll"}, {"b.dll"}};
   const std::uint32_t directories = PeImageBuilder::directories_at(true);
   auto damaged = [&](auto change) {
-    std::string image = PeImageBuilder::build(spec);
+    std::string image = PeImageBuilder::build(shape);
     change(image);
     return read_pe_imports(image);
   };
@@ -159,8 +160,8 @@ TEST(PeImports, DamagedHeadersAndDirectories) {
 TEST(PeImports, DescriptorsWithoutEndStopAtTheirLimit) {
   // Every descriptor names the same DLL; the image's end comes before any
   // end of the directory.
-  PeImageSpec spec{true, {"a.dll"}, {}};
-  std::string image = PeImageBuilder::build(spec);
+  PeImageShape shape{true, {"a.dll"}, {}};
+  std::string image = PeImageBuilder::build(shape);
   std::string descriptor = image.substr(PeImageBuilder::kSectionAt, 20);
   std::string section;
   for (std::size_t i = 0; i < kImportDescriptorLimit + 10; ++i) section += descriptor;

@@ -12,7 +12,7 @@
 
 namespace kestrovan::testing_support {
 
-struct ElfImageSpec {
+struct ElfImageShape {
   bool sixty_four = true;
   bool big_endian = false;
   std::vector<std::string> needed;
@@ -30,15 +30,15 @@ class ElfImageBuilder {
     return header_size(sixty_four) + 2 * segment_size(sixty_four);
   }
 
-  static std::string build(const ElfImageSpec& spec) {
-    const bool w = spec.sixty_four;
+  static std::string build(const ElfImageShape& shape) {
+    const bool w = shape.sixty_four;
     std::string strings(1, '\0');
     std::vector<std::uint64_t> offsets;
-    for (const std::string& name : spec.needed) {
+    for (const std::string& name : shape.needed) {
       offsets.push_back(strings.size());
       strings += name + '\0';
     }
-    const std::uint64_t entries = spec.needed.size() + 3;
+    const std::uint64_t entries = shape.needed.size() + 3;
     const std::uint64_t dynamic = dynamic_at(w);
     const std::uint64_t table = dynamic + entries * entry_size(w);
     std::string image(table, '\0');
@@ -49,9 +49,9 @@ class ElfImageBuilder {
                   "\x7F"
                   "ELF");
     image[4] = w ? 2 : 1;
-    image[5] = spec.big_endian ? 2 : 1;
+    image[5] = shape.big_endian ? 2 : 1;
     image[6] = 1;
-    Put put{image, w, spec.big_endian};
+    Put put{image, w, shape.big_endian};
     put.field(16, 2, 3);  // a shared object
     put.field(w ? 32 : 28, w ? 8 : 4, header_size(w));
     put.field(w ? 54 : 42, 2, segment_size(w));

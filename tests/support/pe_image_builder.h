@@ -12,7 +12,7 @@
 
 namespace kestrovan::testing_support {
 
-struct PeImageSpec {
+struct PeImageShape {
   bool sixty_four = true;
   std::vector<std::string> imported = {};
   std::vector<std::string> delay_loaded = {};
@@ -36,73 +36,73 @@ class PeImageBuilder {
     return optional_at() + (sixty_four ? 112 : 96);
   }
 
-  static std::string build(const PeImageSpec& spec) {
+  static std::string build(const PeImageShape& shape) {
     std::string image(kHeadersSize, '\0');
     image[0] = 'M';
     image[1] = 'Z';
     put(image, 0x3C, 4, kPeAt);
     image.replace(kPeAt, 4, std::string("PE\0\0", 4));
     const std::uint32_t coff = kPeAt + 4;
-    const std::uint32_t optional_size = spec.sixty_four ? 0xF0 : 0xE0;
-    put(image, coff, 2, spec.sixty_four ? 0x8664 : 0x014C);
+    const std::uint32_t optional_size = shape.sixty_four ? 0xF0 : 0xE0;
+    put(image, coff, 2, shape.sixty_four ? 0x8664 : 0x014C);
     put(image, coff + 2, 2, 1);  // one section
     put(image, coff + 16, 2, optional_size);
     const std::uint32_t optional = optional_at();
-    put(image, optional, 2, spec.sixty_four ? 0x20B : 0x10B);
-    if (spec.sixty_four) {
+    put(image, optional, 2, shape.sixty_four ? 0x20B : 0x10B);
+    if (shape.sixty_four) {
       put(image, optional + 24, 8, 0x180000000ull);
     } else {
       put(image, optional + 28, 4, kImageBase32);
     }
     put(image, optional + 60, 4, kHeadersSize);
-    put(image, optional + (spec.sixty_four ? 108 : 92), 4, 16);
+    put(image, optional + (shape.sixty_four ? 108 : 92), 4, 16);
 
     // The section: import descriptors with their end, delay-load
     // descriptors with their end, a thunk table, the export directory and
     // its name table, the names.
     std::string section;
-    const std::uint32_t imports_size = 20 * (spec.imported.size() + 1);
-    const std::uint32_t delays_size = 32 * (spec.delay_loaded.size() + 1);
+    const std::uint32_t imports_size = 20 * (shape.imported.size() + 1);
+    const std::uint32_t delays_size = 32 * (shape.delay_loaded.size() + 1);
     const std::uint32_t thunk = imports_size + delays_size;
     const std::uint32_t exports = thunk + 16;
     const std::uint32_t export_names = exports + 40;
-    std::uint32_t names = export_names + 4 * spec.exported.size();
+    std::uint32_t names = export_names + 4 * shape.exported.size();
     section.assign(names, '\0');
-    for (std::size_t i = 0; i < spec.imported.size(); ++i) {
+    for (std::size_t i = 0; i < shape.imported.size(); ++i) {
       put(section, 20 * i + 12, 4, kSectionAddress + names);
       put(section, 20 * i + 16, 4, kSectionAddress + thunk);
-      section += spec.imported[i] + '\0';
+      section += shape.imported[i] + '\0';
       names = section.size();
     }
-    for (std::size_t i = 0; i < spec.delay_loaded.size(); ++i) {
+    for (std::size_t i = 0; i < shape.delay_loaded.size(); ++i) {
       const std::uint32_t at = imports_size + 32 * i;
       std::uint64_t name = kSectionAddress + names;
-      if (spec.delay_virtual_addresses) {
+      if (shape.delay_virtual_addresses) {
         name += kImageBase32;
       } else {
         put(section, at, 4, 1);  // the name is a relative address
       }
       put(section, at + 4, 4, name);
-      section += spec.delay_loaded[i] + '\0';
+      section += shape.delay_loaded[i] + '\0';
       names = section.size();
     }
-    put(section, exports + 24, 4, spec.exported.size());
+    put(section, exports + 24, 4, shape.exported.size());
     put(section, exports + 32, 4, kSectionAddress + export_names);
-    for (std::size_t i = 0; i < spec.exported.size(); ++i) {
+    for (std::size_t i = 0; i < shape.exported.size(); ++i) {
       put(section, export_names + 4 * i, 4, kSectionAddress + names);
-      section += spec.exported[i] + '\0';
+      section += shape.exported[i] + '\0';
       names = section.size();
     }
-    const std::uint32_t directories = directories_at(spec.sixty_four);
-    if (!spec.exported.empty()) {
+    const std::uint32_t directories = directories_at(shape.sixty_four);
+    if (!shape.exported.empty()) {
       put(image, directories, 4, kSectionAddress + exports);
       put(image, directories + 4, 4, 40);
     }
-    if (!spec.imported.empty()) {
+    if (!shape.imported.empty()) {
       put(image, directories + 8 * 1, 4, kSectionAddress);
       put(image, directories + 8 * 1 + 4, 4, imports_size);
     }
-    if (!spec.delay_loaded.empty()) {
+    if (!shape.delay_loaded.empty()) {
       put(image, directories + 8 * 13, 4, kSectionAddress + imports_size);
       put(image, directories + 8 * 13 + 4, 4, delays_size);
     }

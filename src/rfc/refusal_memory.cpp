@@ -192,8 +192,13 @@ Failure RefusalGuard::after_logon(const SapSession& session) {
   // A refusal SAP has counted is recorded before the time limit may end the
   // process.
   platform::FileWriteHold hold;
+  // The turn and the lock are let go once the outcome is known and on disk:
+  // the rest of the check (system information, dictionary) holds up no other
+  // logon with this profile.
+  const std::unique_ptr<Held> held = std::move(held_);
+  watching_ = false;
   if (session.is_open()) {
-    held_->turn.accepted();
+    held->turn.accepted();
     if (lookup_.what == Remembered::kOtherLogon) {
       std::vector<RefusalRecord> others = without_user(lookup_.records, target_.user);
       std::string why_not;
@@ -212,7 +217,7 @@ Failure RefusalGuard::after_logon(const SapSession& session) {
   RefusalRecord record =
       make_refusal_record(target_, plan_.password, failure.text, platform::local_date_time_text(),
                           random_salt(kRefusalSaltSize), kRefusalDigestIterations);
-  held_->turn.refused({record, file_});
+  held->turn.refused({record, file_});
   return remember_refusal(file_, with_refusal(lookup_.records, record));
 }
 

@@ -109,8 +109,9 @@ std::string refusal_folder_fault(const std::string& profile_path);
 //   session->log_on(plan, waits);
 //   if (Failure note = guard.after_logon(*session)) ... the document says so
 //
-// From stop_before_logon() to the guard's end it holds the logon's turn in
-// this process (rfc/logon_turns.h) and the profile's lock file, so that no
+// From stop_before_logon() to after_logon() (or the guard's end) it holds
+// the logon's turn in this process (rfc/logon_turns.h) and the profile's
+// lock file, so that no
 // other turn or sensor process logs on with the same credentials before
 // this one's refusal is recorded; both waits draw on the run's `waits`. The
 // record is written whole before an ending of the process may cut it

@@ -402,6 +402,31 @@ TEST_F(RefusalFiles, TheRefusalLockStopsTheLogonItCannotTake) {
       << *stop;
 }
 
+// The lock and the turn are let go once the logon's outcome is recorded, not
+// when the run's check of the system ends: another sensor on the profile
+// would otherwise wait through it, and use up its run's wait.
+TEST_F(RefusalFiles, TheLockIsLetGoOnceTheOutcomeIsRecorded) {
+  using namespace std::chrono_literals;
+  for (const char* password : {"Geheim99", "Falsch12"}) {
+    forget_logon_turns();
+    ConnectionParameters p = with_password(password);
+    LogonPlan plan = plan_logon(p, parse_run_options(""), "PRD.P00");
+    RefusalGuard guard(true, "PRD.P00", plan, waits);
+    ASSERT_FALSE(guard.stop_before_logon()) << password;
+    std::unique_ptr<RfcLibrary> library = bound_rfc_library();
+    std::unique_ptr<SapSession> session = library->new_session(parse_run_options(""));
+    session->log_on(plan, waits);
+    EXPECT_FALSE(guard.after_logon(*session)) << password;
+    platform::FileLock other;
+    std::string reason;
+    EXPECT_EQ(other.acquire("PRD.P00.refused.lck", 0ms, reason), platform::FileLock::Result::kHeld)
+        << password;
+    WaitBudget no_wait(0ms);
+    LogonTurn turn;
+    EXPECT_TRUE(turn.take(logon_target(plan), plan.password, no_wait)) << password;
+  }
+}
+
 // Turns of one process with the same credentials and target, at once: one
 // logon, the others take its refusal.
 TEST_F(RefusalFiles, TurnsAtOnceCostOneRefusedLogon) {

@@ -1,7 +1,7 @@
 #include "platform/file_write_hold.h"
 
+#include <condition_variable>
 #include <mutex>
-#include <thread>
 
 namespace kestrovan::platform {
 
@@ -10,8 +10,9 @@ namespace {
 // Never destroyed: a thread may still hold or wait while the process ends.
 struct Holds {
   std::mutex guard;
-  int begun = 0;        // holds alive now
-  bool closed = false;  // an ending has begun
+  std::condition_variable changed;
+  int begun = 0;   // holds alive now
+  int closed = 0;  // endings begun and not called off; each closes the door
 };
 
 Holds& holds() {
@@ -19,20 +20,14 @@ Holds& holds() {
   return *state;
 }
 
-constexpr std::chrono::milliseconds kPoll{1};
-
 }  // namespace
 
 FileWriteHold::FileWriteHold() {
   Holds& h = holds();
   std::unique_lock<std::mutex> lock(h.guard);
-  // Polled rather than waited on a condition: the ending that closed the
-  // door may never open it again, and the process then ends here.
-  while (h.closed) {
-    lock.unlock();
-    std::this_thread::sleep_for(kPoll);
-    lock.lock();
-  }
+  // The ending that closed the door may never open it again: the process
+  // then ends while this thread waits here.
+  h.changed.wait(lock, [&] { return h.closed == 0; });
   ++h.begun;
 }
 
@@ -40,24 +35,24 @@ FileWriteHold::~FileWriteHold() {
   Holds& h = holds();
   std::lock_guard<std::mutex> lock(h.guard);
   --h.begun;
+  h.changed.notify_all();
 }
 
 void close_file_writes(std::chrono::milliseconds wait) {
   Holds& h = holds();
   const auto until = std::chrono::steady_clock::now() + wait;
   std::unique_lock<std::mutex> lock(h.guard);
-  h.closed = true;
-  while (h.begun > 0 && std::chrono::steady_clock::now() < until) {
-    lock.unlock();
-    std::this_thread::sleep_for(kPoll);
-    lock.lock();
-  }
+  ++h.closed;
+  h.changed.wait_until(lock, until, [&] { return h.begun == 0; });
 }
 
 void reopen_file_writes() {
   Holds& h = holds();
   std::lock_guard<std::mutex> lock(h.guard);
-  h.closed = false;
+  // Only this ending's closing is called off: another ending that has begun
+  // keeps the door closed.
+  if (h.closed > 0) --h.closed;
+  h.changed.notify_all();
 }
 
 }  // namespace kestrovan::platform

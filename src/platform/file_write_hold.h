@@ -4,8 +4,8 @@
 // kFileWriteWait, as they wait for a write to standard output in progress.
 // Once an ending has begun, a new hold waits for the end of the process (or
 // for the ending to call off), so that no file is begun that cannot be
-// finished. The refusal record is written under one: a refusal SAP has
-// counted is never lost to the time limit, and no temporary file is left.
+// finished. The refusal record is written under one: a refusal known
+// before an ending begins is written whole, and no temporary file is left.
 //
 // Any thread may hold one; holds on several threads count alike.
 #pragma once
@@ -30,7 +30,7 @@ class FileWriteHold {
 void close_file_writes(std::chrono::milliseconds wait);
 
 // The ending was called off (the run had claimed its output): holds begin
-// again.
+// again, unless another ending has closed the door as well.
 void reopen_file_writes();
 
 }  // namespace kestrovan::platform

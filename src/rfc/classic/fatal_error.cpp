@@ -27,7 +27,8 @@ std::string format_rfc_error_report(std::string_view operation, const RFC_ERROR_
     return withheld_if_secret(std::string_view(text, strnlen(text, size)), password);
   };
   std::string report = "RFC error\n";
-  report += format_field_line("operation/code", kFieldLabelWidth, operation);
+  report += format_field_line("operation/code", kFieldLabelWidth,
+                              withheld_if_secret(operation, password));
   report += format_field_line("key", kFieldLabelWidth, field(error.key, sizeof error.key));
   report += format_field_line("status", kFieldLabelWidth, field(error.status, sizeof error.status));
   report +=

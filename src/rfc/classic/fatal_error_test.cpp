@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+
+#include "common/secret_text.h"
 
 namespace kestrovan {
 namespace {
@@ -21,6 +24,20 @@ TEST(ErrorReport, ExactLines) {
             "message         : connection broken\n"
             "internal status : \n"
             "\n");
+}
+
+// Every field the library gives, the operation's text as well, is withheld
+// whole when it holds the password.
+TEST(ErrorReport, NoFieldShowsThePassword) {
+  RFC_ERROR_INFO error;
+  std::memset(&error, 0, sizeof error);
+  std::strcpy(error.key, "RFC_ERROR_LOGON_FAILURE");
+  std::strcpy(error.message, "password 'Geheim99' incorrect");
+  const std::string report =
+      format_rfc_error_report("RfcOpenEx PASSWD=Geheim99", error, "Geheim99");
+  EXPECT_EQ(report.find("Geheim99"), std::string::npos) << report;
+  EXPECT_NE(report.find("operation/code  : " + std::string(kWithheldText)), std::string::npos)
+      << report;
 }
 
 }  // namespace

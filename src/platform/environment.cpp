@@ -1,11 +1,11 @@
 #include "platform/environment.h"
 
+#include <cstdlib>
+
 #include "common/utf16.h"
 
 #ifdef _WIN32
 #include <windows.h>
-#else
-#include <cstdlib>
 #endif
 
 namespace kestrovan::platform {
@@ -32,7 +32,12 @@ std::optional<std::string> take_environment_variable(const std::string& name) {
     value.resize(length);
     break;
   }
+  // Out of the process block, and out of the C runtime's own copies, which
+  // it took at start-up and which getenv() reads (a library's as well):
+  // "NAME=" removes a variable there.
   SetEnvironmentVariableW(wide_name.c_str(), nullptr);
+  _wputenv((wide_name + L"=").c_str());
+  _putenv((name + "=").c_str());
   return utf8_from_utf16(std::u16string(value.begin(), value.end()));
 }
 

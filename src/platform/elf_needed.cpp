@@ -75,9 +75,13 @@ std::string_view loaded_bytes(std::string_view image, const std::vector<Segment>
     if (s.type != kLoadSegment || address < s.address || address - s.address >= s.file_size) {
       continue;
     }
-    const std::uint64_t start = s.offset + (address - s.address);
-    if (s.offset > image.size() || start >= image.size()) return {};
-    const std::uint64_t end = std::min<std::uint64_t>(image.size(), s.offset + s.file_size);
+    // Compared against what is left of the image, so that no sum of a
+    // crafted offset and size can wrap round.
+    const std::uint64_t delta = address - s.address;
+    if (s.offset > image.size() || delta >= image.size() - s.offset) return {};
+    const std::uint64_t start = s.offset + delta;
+    const std::uint64_t end =
+        s.offset + std::min<std::uint64_t>(s.file_size, image.size() - s.offset);
     return image.substr(start, end - start);
   }
   return {};

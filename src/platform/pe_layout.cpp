@@ -66,8 +66,7 @@ bool PeLayout::offset_of(std::uint64_t rva, std::uint64_t& offset) const {
     return true;
   }
   for (const Section& s : sections_) {
-    if (rva >= s.address && rva - s.address < s.raw_size &&
-        rva - s.address < std::max(s.virtual_size, s.raw_size)) {
+    if (rva >= s.address && rva - s.address < s.raw_size) {
       offset = s.raw_offset + (rva - s.address);
       return offset < bytes_.size();
     }

@@ -1,10 +1,10 @@
 #include "common/secret_text.h"
 
+#include "common/text.h"
+
 namespace kestrovan {
 
 namespace {
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Letters and digits continue a word; so does every byte of a UTF-8
 // sequence, which stands for a letter of another script.
@@ -13,19 +13,12 @@ bool in_word(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || byte >= 0x80;
 }
 
-bool same_at(std::string_view text, std::size_t at, std::string_view password) {
-  for (std::size_t i = 0; i < password.size(); ++i) {
-    if (upper(text[at + i]) != upper(password[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool holds_password(std::string_view text, std::string_view password) {
   if (password.size() < kShortestWatchedPassword || text.size() < password.size()) return false;
   for (std::size_t at = 0; at + password.size() <= text.size(); ++at) {
-    if (!same_at(text, at, password)) continue;
+    if (!equals_ignoring_case(text.substr(at, password.size()), password)) continue;
     const bool starts = at == 0 || !in_word(text[at - 1]) || !in_word(password.front());
     const std::size_t end = at + password.size();
     const bool ends = end == text.size() || !in_word(text[end]) || !in_word(password.back());

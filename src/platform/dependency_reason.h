@@ -24,12 +24,12 @@ std::string remedy_text(DependencyRemedy remedy, unsigned program_bits,
 // (first_load_failure). With none, for error 193, the first DLL loaded with
 // the library of which a copy of the other bitness was passed over: a
 // loader that does not pass over such copies stops there. Empty when there
-// is neither. The texts:
+// is neither. The texts, each with the code Windows gave:
 //   "error 126: libsapucum.dll, which sapnwrfc.dll needs, is missing: <remedy>"
-//   "error 193: libsapucum.dll, which sapnwrfc.dll needs, is not a 64-bit library (<path>):
-//   <remedy>" "error 193: libsapucum.dll, which sapnwrfc.dll needs, is no valid Windows library
-//   (<path>): <remedy>"
-// each with the code Windows gave.
+//   "error 193: libsapucum.dll, which sapnwrfc.dll needs, is not a 64-bit
+//    library (<path>): <remedy>"
+//   "error 193: libsapucum.dll, which sapnwrfc.dll needs, is no valid
+//    Windows library (<path>): <remedy>"
 std::string dependency_failure_reason(unsigned long code, const DependencyWalk& walk,
                                       const std::string& library_name, unsigned program_bits);
 

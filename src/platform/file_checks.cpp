@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/dll_search.h"
+
 #ifdef _WIN32
 #include <aclapi.h>
 #include <fcntl.h>
@@ -135,11 +137,7 @@ std::string why_no_new_file_in(const std::string& folder) {
   return "this account may not create files there";
 }
 
-bool is_absolute_path(std::string_view path) {
-  if (!path.empty() && (path[0] == '/' || path[0] == '\\')) return true;
-  return path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
-         (path[2] == '\\' || path[2] == '/');
-}
+bool is_absolute_path(std::string_view path) { return absolute_windows_path(path); }
 
 #else
 

@@ -6,6 +6,7 @@
 #include "platform/dependency_reason.h"
 #include "platform/dll_search.h"
 #include "platform/elf_needed.h"
+#include "platform/library_header.h"
 #include "platform/platform.h"
 #include "platform/system_file_probe.h"
 
@@ -13,7 +14,7 @@ namespace kestrovan::platform {
 
 std::string sdk_library_remedy(const std::string& library_name) {
 #ifdef _WIN32
-  return remedy_text(DependencyRemedy::kSdkLibFolder, sizeof(void*) == 8 ? 64 : 32, library_name);
+  return remedy_text(DependencyRemedy::kSdkLibFolder, kProgramBits, library_name);
 #else
   (void)library_name;
   return "name the SDK's lib folder in LD_LIBRARY_PATH, or register it with ldconfig";
@@ -21,7 +22,6 @@ std::string sdk_library_remedy(const std::string& library_name) {
 }
 
 LibraryDependencies library_dependencies(const std::string& library_path) {
-  constexpr unsigned kProgramBits = sizeof(void*) == 8 ? 64 : 32;
   LibraryDependencies result;
   SystemFileProbe probe;
   const std::string library_folder = dll_folder_of(library_path);

@@ -16,6 +16,9 @@ enum class LibraryHeader {
   kOtherMachine,      // a PE image for another processor (ARM, Itanium)
 };
 
+// The bitness of this program, which a library it loads must share.
+inline constexpr unsigned kProgramBits = sizeof(void*) == 8 ? 64 : 32;
+
 // How many bytes of a file the header is looked for in; a PE header further
 // in than this counts as no library.
 inline constexpr std::size_t kLibraryHeaderReadLimit = 4096;

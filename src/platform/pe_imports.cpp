@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "common/text.h"
 #include "platform/image_bytes.h"
 #include "platform/pe_layout.h"
 
@@ -53,11 +54,7 @@ bool each_descriptor(const PeLayout& layout, const ImageBytes& bytes, std::uint6
 
 }  // namespace
 
-bool same_dll_name(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [&](char x, char y) { return lower(x) == lower(y); });
-}
+bool same_dll_name(std::string_view a, std::string_view b) { return equals_ignoring_case(a, b); }
 
 PeImports read_pe_imports(std::string_view image) {
   PeImports imports;

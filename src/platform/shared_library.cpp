@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/file_checks.h"
 #include "platform/library_header.h"
 #include "platform/platform.h"
 
@@ -35,17 +36,6 @@ bool has_folder(const std::string& name) {
 #endif
 }
 
-bool is_absolute(const std::string& name) {
-#ifdef _WIN32
-  // "\\server\share\...", "\folder\..." or "C:\folder\...".
-  bool drive = name.size() >= 3 && std::isalpha(static_cast<unsigned char>(name[0])) &&
-               name[1] == ':' && (name[2] == '\\' || name[2] == '/');
-  return drive || (!name.empty() && (name[0] == '\\' || name[0] == '/'));
-#else
-  return !name.empty() && name[0] == '/';
-#endif
-}
-
 std::string executable_folder() {
   std::string executable = executable_path();
   std::size_t last = executable.find_last_of(std::string("/") + kDirSeparator);
@@ -57,7 +47,7 @@ std::string executable_folder() {
 // be told: the working directory is never the base.
 std::string path_for(const std::string& name) {
   std::string path = name;
-  if (!is_absolute(name)) {
+  if (!is_absolute_path(name)) {
     std::string folder = executable_folder();
     if (folder.empty()) return {};
     path = folder + name;
@@ -78,7 +68,7 @@ void add_folder(std::vector<std::string>& folders, std::string folder) {
   if (folder.size() >= 2 && folder.front() == '"' && folder.back() == '"') {
     folder = folder.substr(1, folder.size() - 2);
   }
-  if (!is_absolute(folder)) return;  // "", ".", "bin": the working directory's
+  if (!is_absolute_path(folder)) return;  // "", ".", "bin": the working directory's
   if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
   for (const std::string& known : folders) {
     if (CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, known.c_str(), -1, folder.c_str(), -1) ==
@@ -166,8 +156,6 @@ std::vector<std::string> bare_name_folders() {
 #endif
 
 #ifdef _WIN32
-
-constexpr unsigned kProgramBits = sizeof(void*) == 8 ? 64 : 32;
 
 // The reason for the error `code` of loading the library `path` that names
 // the DLL it needs that is missing, of the other bitness or damaged, as the

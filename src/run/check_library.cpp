@@ -2,16 +2,15 @@
 
 #include "platform/dependency_reason.h"
 #include "platform/library_dependencies.h"
+#include "platform/library_header.h"
 
 namespace kestrovan {
 
 namespace {
 
-constexpr unsigned kProgramBits = sizeof(void*) == 8 ? 64 : 32;
-
 std::string where(const platform::DependencyEntry& entry, const std::string& library) {
   using platform::DependencyState;
-  const std::string remedy = platform::remedy_text(entry.remedy, kProgramBits, library);
+  const std::string remedy = platform::remedy_text(entry.remedy, platform::kProgramBits, library);
   switch (entry.state) {
     case DependencyState::kFound:
       return entry.path + (entry.in_system_folder ? " (system folder)" : "");

@@ -1,5 +1,6 @@
 #include "rfc/classic/classic_session.h"
 
+#include <optional>
 #include <utility>
 
 #include "platform/file_checks.h"
@@ -8,6 +9,7 @@
 #include "rfc/classic/descriptors.h"
 #include "rfc/classic/dictionary.h"
 #include "rfc/classic/fatal_error.h"
+#include "rfc/classic/live_passwords.h"
 #include "rfc/classic/logon_errors.h"
 #include "rfc/classic/sap_rfc_ini.h"
 #include "rfc/classic/system_info.h"
@@ -38,8 +40,10 @@ class ClassicSession : public SapSession {
 
   Failure log_on(const LogonPlan& plan, WaitBudget& waits) override {
     plan_ = &plan;
-    // The fatal error report of this thread's calls withholds it too.
+    // The fatal error report of this thread's calls withholds it too, and
+    // so does every session's hint from the shared trace file.
     set_secret_of_thread(&plan.password);
+    live_password_.emplace(plan.password);
     if (plan.route != LogonRoute::kDestinationFile) {
       tried_ = true;
       connection_ = RfcConnection::open(plan);
@@ -72,7 +76,7 @@ class ClassicSession : public SapSession {
   }
 
   std::string failure_hint() const override {
-    return trace_hint(std::string(kTraceFileName), password());
+    return trace_hint(std::string(kTraceFileName), live_passwords());
   }
 
   void close() override { connection_.close(); }
@@ -84,6 +88,7 @@ class ClassicSession : public SapSession {
   TypeHandles& types_;
   RfcConnection connection_;
   const LogonPlan* plan_ = nullptr;  // of the logon; outlives the session's use
+  std::optional<LivePassword> live_password_;
   bool tried_ = false;
 };
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/file_lock.h"
 #include "rfc/classic/sap_rfc_ini.h"
@@ -52,6 +53,26 @@ class ClassicSessionTest : public testing_support::SimulatedSystems {
   std::unique_ptr<RfcLibrary> library = classic_rfc_library();
   Failure before_logon;
 };
+
+// The trace file is one for every session of the process: in a parallel
+// global run its last line may be another session's, holding that one's
+// password. No session's hint shows a password of a session alive.
+TEST_F(ClassicSessionTest, TheTraceHintWithholdsEveryLiveSessionsPassword) {
+  ConnectionParameters other = parameters();
+  other.destination = "OTH";
+  other.password = "Other777";
+  const LogonPlan own_plan = plan();
+  const LogonPlan other_plan = plan(other);
+  std::unique_ptr<SapSession> own = log_on(own_plan, before_logon);
+  {
+    std::unique_ptr<SapSession> another = log_on(other_plan, before_logon);
+    std::ofstream("Dev_Rfc.Trc") << "ERROR       password 'Other777' incorrect\n";
+    EXPECT_EQ(own->failure_hint().find("Other777"), std::string::npos) << own->failure_hint();
+  }
+  // Once that session is gone, its password is no longer looked for.
+  std::ofstream("Dev_Rfc.Trc") << "ERROR       partner not reached\n";
+  EXPECT_EQ(own->failure_hint(), " - partner not reached");
+}
 
 TEST_F(ClassicSessionTest, ThroughLogonOptions) {
   ConnectionParameters cpic = parameters();

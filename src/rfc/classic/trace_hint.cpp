@@ -9,7 +9,7 @@
 
 namespace kestrovan {
 
-std::string trace_hint(const std::string& path, std::string_view password) {
+std::string trace_hint(const std::string& path, const std::vector<std::string>& passwords) {
   // What a link or a second name at the trace file's name leads to is not
   // read: it could carry any file's lines into the document.
   std::FILE* file = platform::open_plain_file_for_reading(path);
@@ -23,8 +23,9 @@ std::string trace_hint(const std::string& path, std::string_view password) {
     if (line.size() >= 15 && line.compare(7, 8, "======> ") == 0) found = line.substr(15);
   }
   std::fclose(file);
-  return found.empty() ? " - Please Check Trace-File !"
-                       : " - " + withheld_if_secret(found, password);
+  if (found.empty()) return " - Please Check Trace-File !";
+  for (const std::string& password : passwords) found = withheld_if_secret(found, password);
+  return " - " + found;
 }
 
 }  // namespace kestrovan

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrovan {
 
@@ -13,9 +14,9 @@ inline constexpr std::string_view kTraceFileName = "Dev_Rfc.Trc";
 inline constexpr std::size_t kTraceLineLimit = 99;
 
 // " - " and the last error text of the trace file at `path` (a text that
-// holds `password` withheld, common/secret_text.h),
+// holds one of `passwords` withheld, common/secret_text.h),
 // " - Please Check Trace-File !" when there is none, or
 // " - Look for Trace-File" when the file cannot be read.
-std::string trace_hint(const std::string& path, std::string_view password = {});
+std::string trace_hint(const std::string& path, const std::vector<std::string>& passwords = {});
 
 }  // namespace kestrovan

@@ -39,6 +39,13 @@ TEST_F(TraceHint, LineRules) {
   }
 }
 
+TEST_F(TraceHint, ATextHoldingAnyOfThePasswordsIsWithheld) {
+  write("Dev_Rfc.Trc", "ERROR       password 'Other777' incorrect\n");
+  EXPECT_EQ(trace_hint("Dev_Rfc.Trc", {"Geheim99", "Other777"}),
+            " - the RFC library's text held the password and is withheld");
+  EXPECT_EQ(trace_hint("Dev_Rfc.Trc", {"Geheim99"}), " - password 'Other777' incorrect");
+}
+
 TEST_F(TraceHint, NoTraceFile) { EXPECT_EQ(trace_hint("Dev_Rfc.Trc"), " - Look for Trace-File"); }
 
 }  // namespace

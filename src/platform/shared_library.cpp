@@ -267,18 +267,18 @@ void keep_working_directory_out_of_library_search() {
 #endif
 }
 
-void* load_shared_library(const std::string& name, std::string& reason,
-                          std::vector<std::string>* searched) {
+void* load_shared_library(const std::string& name, std::string& reason, LibrarySearch* search) {
   reason = "file not found";
   if (name.empty()) return nullptr;
-  auto note = [searched](const std::string& place, const char* outcome) {
-    if (searched) searched->push_back(place + " (" + outcome + ")");
+  auto note = [search](const std::string& place, const char* outcome) {
+    if (search) search->places.push_back(place + " (" + outcome + ")");
   };
   // Loads the file at `path` when there is one; false when there is none.
   void* library = nullptr;
   auto load_found = [&](const std::string& path) {
     bool found = can_open(path);
     note(path, found ? "found" : "not found");
+    if (found && search) search->found = path;
     if (found) library = load_file(path, reason);
     return found;
   };

@@ -48,10 +48,17 @@ void keep_working_directory_out_of_library_search();
 // out as well). Returns null and sets `reason` to a short text when no
 // library could be loaded; on Windows, for errors 126 and 193, the text
 // names the DLL the library needs that is missing, of the other bitness or
-// damaged, where a walk of its imports finds one (dependency_walk.h). `searched`, when given,
-// receives each place looked at with its outcome, one entry each, in order.
+// damaged, where a walk of its imports finds one (dependency_walk.h).
+// `search`, when given, receives the places looked at and the file found.
+struct LibrarySearch {
+  // Each place looked at with its outcome ("... (found)"), in order.
+  std::vector<std::string> places;
+  // The file found at one of them, whether it loaded or not; empty when
+  // none was found there.
+  std::string found;
+};
 void* load_shared_library(const std::string& name, std::string& reason,
-                          std::vector<std::string>* searched = nullptr);
+                          LibrarySearch* search = nullptr);
 
 // The file a loaded library was loaded from, as a full path where the system
 // tells it, and where it really is (on Windows the final path of the file,

@@ -31,6 +31,10 @@
 
 namespace kestrovan {
 
+namespace platform {
+struct LibrarySearch;  // platform/shared_library.h
+}  // namespace platform
+
 // One logon to one SAP system.
 class SapSession {
  public:
@@ -129,9 +133,10 @@ LibraryChoice choose_rfc_library(const std::string& setting);
 // points a NetWeaver library at the executable's folder for its
 // sapnwrfc.ini; binds it as the library of every later run when `bind`.
 // Fails with the message that ends the run (Error 1041, 1042, 1090).
-// `searched`, when given, receives each place looked at, with its outcome.
+// `search`, when given, receives each place looked at, with its outcome,
+// and the file found.
 Failure load_rfc_library(const std::string& name, bool bind, RfcLibraryIdentity& identity,
-                         std::vector<std::string>* searched = nullptr);
+                         platform::LibrarySearch* search = nullptr);
 
 // The bound library (the built-in one unless another was bound), for one run.
 std::unique_ptr<RfcLibrary> bound_rfc_library();

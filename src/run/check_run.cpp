@@ -4,6 +4,7 @@
 #include "platform/library_header.h"
 #include "platform/platform.h"
 #include "platform/redirection.h"
+#include "platform/shared_library.h"
 #include "profiles/location.h"
 #include "profiles/settings.h"
 #include "rfc/sap_session.h"
@@ -56,17 +57,6 @@ Failure show_settings(CheckReport& report, Settings& settings) {
   return std::nullopt;
 }
 
-// The file the search found, from its "(found)" entry; empty when none.
-std::string found_file(const std::vector<std::string>& searched) {
-  constexpr std::string_view kFound = " (found)";
-  for (auto place = searched.rbegin(); place != searched.rend(); ++place) {
-    if (place->size() > kFound.size() &&
-        place->compare(place->size() - kFound.size(), kFound.size(), kFound) == 0)
-      return place->substr(0, place->size() - kFound.size());
-  }
-  return {};
-}
-
 // The library a run chooses, loaded and bound as a run binds it.
 Failure show_library(CheckReport& report, const Settings& settings) {
   const LibraryChoice choice = choose_rfc_library(settings.rfc_library);
@@ -77,11 +67,11 @@ Failure show_library(CheckReport& report, const Settings& settings) {
     report.line("RFC library", "built-in (simulated systems of SapSim.ini)");
     return std::nullopt;
   }
-  std::vector<std::string> searched;
+  platform::LibrarySearch search;
   RfcLibraryIdentity identity;
-  Failure error = load_rfc_library(choice.library, true, identity, &searched);
+  Failure error = load_rfc_library(choice.library, true, identity, &search);
   report.line("RFC library", choice.library + (error ? "" : ": loaded, every function found"));
-  for (const std::string& place : searched) report.line("Library searched", place);
+  for (const std::string& place : search.places) report.line("Library searched", place);
   if (!identity.file.empty()) report.line("Loaded from", identity.file);
   if (!error && !identity.description.empty()) {
     report.line("RFC API", identity.description + ", " + identity.file);
@@ -90,7 +80,7 @@ Failure show_library(CheckReport& report, const Settings& settings) {
   }
   // What the file needs, also when it did not load: the lines name every
   // DLL missing, the load's message only the first.
-  const std::string file = identity.file.empty() ? found_file(searched) : identity.file;
+  const std::string file = identity.file.empty() ? search.found : identity.file;
   if (!file.empty()) {
     if (Failure fails = show_library_needs(report, file)) report.would_fail(*fails);
   }

@@ -32,9 +32,9 @@ std::string executable_folder() {
 }  // namespace
 
 Failure load_rfc_library(const std::string& name, bool bind, RfcLibraryIdentity& identity,
-                         std::vector<std::string>* searched) {
+                         platform::LibrarySearch* search) {
   std::string reason;
-  void* library = platform::load_shared_library(name, reason, searched);
+  void* library = platform::load_shared_library(name, reason, search);
   if (!library) return "Error 1041: RFC-Library " + name + " cannot be loaded (" + reason + ")...";
   if (exports(library, "RfcOpenConnection", kOpenConnectionBytes)) {
     Failure error = bind_netweaver_library(library, name, executable_folder(), bind, identity);

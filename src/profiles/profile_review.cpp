@@ -34,7 +34,8 @@ std::string trailing_blank_note(const ProfileField& field, std::string_view valu
 
 }  // namespace
 
-std::vector<std::string> profile_value_notes(std::FILE* file, std::size_t line_limit) {
+std::vector<std::string> profile_value_notes(std::FILE* file, std::size_t line_limit,
+                                             bool credentials_in_profile) {
   std::map<std::string_view, std::string> values;  // the last value of each label
   platform::TextLines lines(file, kProfileFileLimit);
   std::fclose(file);
@@ -55,6 +56,7 @@ std::vector<std::string> profile_value_notes(std::FILE* file, std::size_t line_l
     auto found = values.find(field.label);
     const std::string value = found == values.end() ? "" : found->second;
     const bool password = is(field, &ConnectionParameters::password);
+    if (!credentials_in_profile && (password || is(field, &ConnectionParameters::user))) continue;
     const std::size_t blanks = value.size() - trim_trailing_blanks(value).size();
     if (blanks > 0) notes.push_back(trailing_blank_note(field, value, blanks));
     // A password's length is that of its plain text, which the run checks.

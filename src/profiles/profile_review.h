@@ -18,7 +18,10 @@ namespace kestrovan {
 
 // Notes on the profile in `file` (which it closes), read in pieces of at most
 // `line_limit` characters; empty when nothing stands out, or when the file
-// is beyond kProfileFileLimit (the run then stops with Error 1008).
-std::vector<std::string> profile_value_notes(std::FILE* file, std::size_t line_limit);
+// is beyond kProfileFileLimit (the run then stops with Error 1008). Without
+// `credentials_in_profile` (they come from PRTG), none on the user and the
+// password, which the logon does not take.
+std::vector<std::string> profile_value_notes(std::FILE* file, std::size_t line_limit,
+                                             bool credentials_in_profile = true);
 
 }  // namespace kestrovan

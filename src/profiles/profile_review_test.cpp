@@ -21,11 +21,11 @@ const std::string kComplete =
     "Gwhost.....: sapgw01\n"
     "Gwservice..: sapgw00\n";
 
-std::vector<std::string> notes_of(const std::string& content) {
+std::vector<std::string> notes_of(const std::string& content, bool credentials_in_profile = true) {
   std::FILE* file = std::tmpfile();
   std::fwrite(content.data(), 1, content.size(), file);
   std::rewind(file);
-  return profile_value_notes(file, kSingleRunLineLimit);
+  return profile_value_notes(file, kSingleRunLineLimit, credentials_in_profile);
 }
 
 // The complete profile with one line replaced.
@@ -59,6 +59,22 @@ TEST(ProfileValueNotes, NamesTheFieldAndTheConsequence) {
       {with_line("User", "Hostname...: sapbin01 "), {}},
   };
   for (const Row& row : rows) EXPECT_EQ(notes_of(row.profile), row.notes) << row.profile;
+}
+
+// With the credentials from PRTG the profile's user and password lines are
+// not used, and no note speaks of them; the other fields' notes stay.
+TEST(ProfileValueNotes, NoneOnUserAndPasswordTakenFromPrtg) {
+  std::string profile = kComplete;
+  auto replace = [&](const std::string& from, const std::string& to) {
+    profile.replace(profile.find(from), from.size(), to);
+  };
+  replace("gtb\n", "gtb \n");    // a password that ends in a blank
+  replace("monitor\n", "m \n");  // a user that ends in a blank
+  replace("100\n", "10\n");      // a client too short
+  EXPECT_EQ(notes_of(profile, false),
+            std::vector<std::string>{
+                "Client \"10\" is too short: at least 3 characters needed (Error 1003)"});
+  EXPECT_EQ(notes_of(profile).size(), 3u);
 }
 
 // A profile beyond its limit has no notes: the run's Error 1008 says it.

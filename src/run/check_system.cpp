@@ -172,14 +172,7 @@ int check_profile(CheckReport& report, RunState& state) {
   show_profile_fields(report, profile.parameters, credentials);
   std::vector<std::string> notes;
   if (std::FILE* again = platform::open_for_reading(state.location.path()))
-    notes = profile_value_notes(again, kSingleRunLineLimit);
-  // Notes on the profile's user and password matter only where the logon
-  // takes them.
-  if (!credentials.from_profile()) {
-    std::erase_if(notes, [](const std::string& note) {
-      return note.rfind("User ", 0) == 0 || note.rfind("Password", 0) == 0;
-    });
-  }
+    notes = profile_value_notes(again, kSingleRunLineLimit, credentials.from_profile());
   const bool bad_password = profile.state == SystemProfile::State::kBadPassword;
   for (const std::string& note : notes) {
     // A bad password stops the run before the other fields matter.

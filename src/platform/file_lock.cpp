@@ -158,4 +158,10 @@ LockFileProbe probe_lock_file(const std::string& path) {
   return probe;
 }
 
+std::string other_owner_reason(const std::string& owner) {
+  return "it belongs to " +
+         (owner.empty() ? std::string("another account") : "the account " + owner) +
+         ": an administrator deletes it, and the sensor creates its own";
+}
+
 }  // namespace kestrovan::platform

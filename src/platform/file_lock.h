@@ -73,6 +73,11 @@ struct LockFileProbe {
   bool open_to_others = false;
 };
 
+// Why a lock file of another account (kOtherOwner, its name `owner`, empty
+// when it cannot be told) cannot be used, and what to do, for the errors
+// that name it.
+std::string other_owner_reason(const std::string& owner);
+
 // Takes the lock for an instant to tell kFree from kHeld, and gives it back
 // at once: a run trying at that instant waits one poll longer.
 LockFileProbe probe_lock_file(const std::string& path);

@@ -50,11 +50,8 @@ Failure log_on_through_sap_rfc_ini(const LogonPlan& plan, WaitBudget& waits,
       return "Error 1061: Lock file " + std::string(kSapRfcLock) + " cannot be used (" + reason +
              "); no logon through " + ini_name + "...";
     case platform::FileLock::Result::kOtherOwner:
-      return "Error 1061: Lock file " + std::string(kSapRfcLock) +
-             " cannot be used (it belongs to " +
-             (reason.empty() ? std::string("another account") : "the account " + reason) +
-             ": an administrator deletes it, and the sensor creates its own); no logon through " +
-             ini_name + "...";
+      return "Error 1061: Lock file " + std::string(kSapRfcLock) + " cannot be used (" +
+             platform::other_owner_reason(reason) + "); no logon through " + ini_name + "...";
     case platform::FileLock::Result::kTimedOut:
       return held_message(waits, ini_name);
   }

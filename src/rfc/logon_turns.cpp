@@ -84,10 +84,4 @@ void forget_logon_turns() {
   for (auto& [key, entry] : t.entries) entry.refusal.reset();
 }
 
-void LogonTurn::accepted() {
-  Turns& t = turns();
-  std::lock_guard<std::mutex> lock(t.guard);
-  t.entries[key_].refusal.reset();
-}
-
 }  // namespace kestrovan

@@ -46,9 +46,6 @@ class LogonTurn {
   // The logon of this turn was refused: the turns after it stop.
   void refused(RememberedRefusal refusal);
 
-  // The logon of this turn went through: an older refusal is forgotten.
-  void accepted();
-
  private:
   std::string key_;  // empty: no turn held
 };

@@ -22,12 +22,6 @@ std::string folder_of(const std::string& path) {
   return end == std::string::npos ? std::string(".") : path.substr(0, end == 0 ? 1 : end);
 }
 
-std::string other_owner_reason(const std::string& owner) {
-  return "it belongs to " +
-         (owner.empty() ? std::string("another account") : "the account " + owner) +
-         ": an administrator deletes it, and the sensor creates its own";
-}
-
 std::string unusable_lock_message(const std::string& lock_file, const std::string& reason) {
   return "Error 1084: Lock file " + lock_file + " cannot be used (" + reason +
          "); no logon, so that SAP does not lock the user...";
@@ -117,7 +111,7 @@ Failure refusal_lock_fault(const std::string& lock_file) {
   const platform::LockFileProbe probe = platform::probe_lock_file(lock_file);
   switch (probe.state) {
     case platform::LockFileProbe::State::kOtherOwner:
-      return unusable_lock_message(lock_file, other_owner_reason(probe.detail));
+      return unusable_lock_message(lock_file, platform::other_owner_reason(probe.detail));
     case platform::LockFileProbe::State::kUnusable:
       return unusable_lock_message(lock_file, probe.detail);
     default:
@@ -167,7 +161,7 @@ Failure RefusalGuard::stop_before_logon() {
     case platform::FileLock::Result::kTimedOut:
       return held_message;
     case platform::FileLock::Result::kOtherOwner:
-      return unusable_lock_message(lock_file, other_owner_reason(reason));
+      return unusable_lock_message(lock_file, platform::other_owner_reason(reason));
     case platform::FileLock::Result::kNotOpened:
       // A folder the sensor may not write takes no record either: the
       // logon goes on, and the document says that its refusal was not
@@ -198,7 +192,6 @@ Failure RefusalGuard::after_logon(const SapSession& session) {
   const std::unique_ptr<Held> held = std::move(held_);
   watching_ = false;
   if (session.is_open()) {
-    held->turn.accepted();
     if (lookup_.what == Remembered::kOtherLogon) {
       std::vector<RefusalRecord> others = without_user(lookup_.records, target_.user);
       std::string why_not;
